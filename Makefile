@@ -1,0 +1,38 @@
+# Convenience wrapper around the CMake presets. `make run` and `make test` do all the set-up.
+.PHONY: run test deps build unit asan fuzz bench screenshot package clean
+
+FUZZ_SECONDS ?= 60
+JOBS ?= $(shell nproc)
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	@bash scripts/start-loan.sh build/release/app/loan
+
+# Every test: release build (unit, widget and real-window tests), the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for FUZZ_SECONDS.
+test: unit asan fuzz
+
+unit: build
+	ctest --preset release -j $(JOBS)
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	bash fuzz/run-fuzzers.sh build/fuzz/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	bash scripts/run-benchmarks.sh build/release
+
+clean:
+	rm -rf build

@@ -1,0 +1,15 @@
+#include "CalculationFailure.h"
+
+namespace calc {
+
+const char* CalculationFailure::what() const noexcept {
+  switch (reason_) {
+    case FailureReason::NotANumber: return "not a number";
+    case FailureReason::InvalidOperation: return "invalid operation";
+    case FailureReason::DivisionByZero: return "division by zero";
+    case FailureReason::Overflow: return "overflow";
+  }
+  return "calculation failure";
+}
+
+}  // namespace calc

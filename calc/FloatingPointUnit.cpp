@@ -1,0 +1,187 @@
+#include "FloatingPointUnit.h"
+
+#include "CalculationFailure.h"
+
+#if !(defined(__x86_64__) || defined(__i386__))
+#include <cfenv>
+#include <cmath>
+#endif
+
+namespace calc::fpu {
+namespace {
+
+constexpr std::uint16_t kInvalid = 0x0001;
+constexpr std::uint16_t kZeroDivide = 0x0004;
+constexpr std::uint16_t kOverflow = 0x0008;
+constexpr std::uint16_t kFailureFlags = kInvalid | kZeroDivide | kOverflow;
+
+struct Outcome {
+  double stored;
+  std::uint16_t status;  // the status word after the store
+};
+
+[[noreturn]] void Fail(std::uint16_t status) {
+  Reset();
+  if (status & kInvalid) throw CalculationFailure(FailureReason::InvalidOperation);
+  if (status & kZeroDivide) throw CalculationFailure(FailureReason::DivisionByZero);
+  throw CalculationFailure(FailureReason::Overflow);
+}
+
+// Runs one operation and its store. The failure flags are sticky and clearing them before every
+// operation would double its cost, so they are expected clear on entry: every failure resets the
+// unit. Should a flag left by code outside the calculator be found, the operation is run once more
+// on a clean unit, and only a flag raised by the operation itself is a failure.
+template <typename Operation>
+double Checked(Operation operation) {
+  Outcome outcome = operation();
+  if (outcome.status & kFailureFlags) {
+    Reset();
+    outcome = operation();
+    if (outcome.status & kFailureFlags) Fail(outcome.status);
+  }
+  return outcome.stored;
+}
+
+}  // namespace
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// Each sequence keeps its intermediates on the register stack, stores the result as a double and
+// then reads the status word; the register stack is left as it was found. Operand forms with st(0)
+// as destination are used throughout: GNU as swaps the meaning of fsub/fdiv when the destination is
+// st(i).
+
+#define LOAN_X87_BINARY(instruction)                                \
+  return Checked([&] {                                              \
+    Outcome o;                                                      \
+    asm volatile(                                                   \
+        "fldl %[right]\n\t"                                         \
+        "fldl %[left]\n\t" instruction " %%st(1), %%st\n\t"         \
+        "fstpl %[stored]\n\t"                                       \
+        "fstp %%st(0)\n\t"                                          \
+        "fnstsw %[status]"                                          \
+        : [stored] "=m"(o.stored), [status] "=a"(o.status)          \
+        : [left] "m"(left), [right] "m"(right)                      \
+        : "st", "st(1)");                                           \
+    return o;                                                       \
+  })
+
+double Add(double left, double right) { LOAN_X87_BINARY("fadd"); }
+double Subtract(double left, double right) { LOAN_X87_BINARY("fsub"); }
+double Multiply(double left, double right) { LOAN_X87_BINARY("fmul"); }
+double Divide(double left, double right) { LOAN_X87_BINARY("fdiv"); }
+
+#undef LOAN_X87_BINARY
+
+double NaturalLog(double x) {
+  return Checked([&] {
+    Outcome o;
+    asm volatile(
+        "fldln2\n\t"
+        "fldl %[x]\n\t"
+        "fyl2x\n\t"  // st(0) = ln 2 * log2 x
+        "fstpl %[stored]\n\t"
+        "fnstsw %[status]"
+        : [stored] "=m"(o.stored), [status] "=a"(o.status)
+        : [x] "m"(x)
+        : "st", "st(1)");
+    return o;
+  });
+}
+
+double Exponential(double x) {
+  return Checked([&] {
+    Outcome o;
+    asm volatile(
+        "fldl %[x]\n\t"
+        "fldl2e\n\t"
+        "fmulp\n\t"               // y = x * log2 e
+        "fld %%st(0)\n\t"
+        "frndint\n\t"             // r = y rounded to nearest; st(1) = y
+        "fxch %%st(1)\n\t"
+        "fsub %%st(1), %%st\n\t"  // f = y - r; st(1) = r
+        "f2xm1\n\t"               // 2^f - 1
+        "fld1\n\t"
+        "faddp\n\t"               // (2^f - 1) + 1
+        "fscale\n\t"              // * 2^r
+        "fstp %%st(1)\n\t"
+        "fstpl %[stored]\n\t"
+        "fnstsw %[status]"
+        : [stored] "=m"(o.stored), [status] "=a"(o.status)
+        : [x] "m"(x)
+        : "st", "st(1)", "st(2)");
+    return o;
+  });
+}
+
+double RoundToDouble(Extended x) {
+  return Checked([&] {
+    Outcome o;
+    asm volatile(
+        "fldt %[x]\n\t"
+        "fstpl %[stored]\n\t"
+        "fnstsw %[status]"
+        : [stored] "=m"(o.stored), [status] "=a"(o.status)
+        : [x] "m"(x)
+        : "st");
+    return o;
+  });
+}
+
+void Reset() {
+  const std::uint16_t control_word = kControlWord;
+  asm volatile(
+      "fnclex\n\t"
+      "fldcw %[cw]"
+      :
+      : [cw] "m"(control_word));
+}
+
+State ReadState() {
+  // fnstenv stores a 28-byte environment with the control, status and tag words in its first three
+  // 32-bit slots. It masks all exceptions as a side effect, so the environment is loaded back.
+  std::uint32_t environment[7];
+  asm volatile(
+      "fnstenv %[env]\n\t"
+      "fldenv %[env]"
+      : [env] "+m"(environment));
+  return {static_cast<std::uint16_t>(environment[0]), static_cast<std::uint16_t>(environment[1]),
+          static_cast<std::uint16_t>(environment[2])};
+}
+
+#else  // portable fallback: long double arithmetic with the C floating-point environment
+
+namespace {
+
+template <typename Operation>
+double Evaluate(Operation operation) {
+  return Checked([&] {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile Extended result = operation();
+    volatile double stored = static_cast<double>(result);
+    std::uint16_t status = 0;
+    if (std::fetestexcept(FE_INVALID)) status |= kInvalid;
+    if (std::fetestexcept(FE_DIVBYZERO)) status |= kZeroDivide;
+    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(stored)) status |= kOverflow;
+    return Outcome{stored, status};
+  });
+}
+
+}  // namespace
+
+double Add(double l, double r) { return Evaluate([&] { return Extended(l) + r; }); }
+double Subtract(double l, double r) { return Evaluate([&] { return Extended(l) - r; }); }
+double Multiply(double l, double r) { return Evaluate([&] { return Extended(l) * r; }); }
+double Divide(double l, double r) { return Evaluate([&] { return Extended(l) / r; }); }
+double NaturalLog(double x) { return Evaluate([&] { return std::log(Extended(x)); }); }
+double Exponential(double x) { return Evaluate([&] { return std::exp(Extended(x)); }); }
+double RoundToDouble(Extended x) { return Evaluate([&] { return x; }); }
+void Reset() { std::feclearexcept(FE_ALL_EXCEPT); }
+State ReadState() {
+  return {kControlWord, static_cast<std::uint16_t>(std::fetestexcept(FE_ALL_EXCEPT) ? 1 : 0),
+          0xFFFF};
+}
+
+#endif
+
+}  // namespace calc::fpu

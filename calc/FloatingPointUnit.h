@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+// Extended-precision arithmetic with the failure rules of the calculator.
+//
+// Each operation works on the x87 80-bit format (64-bit significand, round to nearest) and rounds
+// its result to a double when storing it, exactly as the hand-written instruction sequences below
+// do. Invalid operation, division by zero and overflow (in the operation or in the store) throw
+// CalculationFailure; underflow, denormal operands and inexact results are silent. The unit's
+// exceptions stay masked: failures are found by reading the status word after each store, never by
+// trapping. Example: Multiply(1e200, 1e200) throws Overflow, Multiply(1e-200, 1e-200) returns 0.
+//
+// On targets other than x86 a portable long double fallback is used, whose results may differ from
+// the x87 sequences in the last bit of a double.
+namespace calc::fpu {
+
+using Extended = long double;
+
+// The control word the calculator runs under: extended precision, round to nearest. The classic
+// setting 0x1332 unmasks invalid, zero-divide and overflow to trap them; the status word is tested
+// instead, so those three stay masked here.
+inline constexpr std::uint16_t kTrappingControlWord = 0x1332;
+inline constexpr std::uint16_t kFailureExceptionMask = 0x000D;  // invalid | zero-divide | overflow
+inline constexpr std::uint16_t kControlWord = kTrappingControlWord | kFailureExceptionMask;
+
+// The operands of the calculator's arithmetic are always doubles (a text is read as a double, an
+// integer is exact in one), so they are taken as doubles and widened exactly when loaded.
+double Add(double left, double right);
+double Subtract(double left, double right);
+double Multiply(double left, double right);
+double Divide(double left, double right);
+
+// ln x as ln 2 * log2 x (fldln2, fyl2x), rounded to a double. ln 0 and ln of a negative number fail.
+double NaturalLog(double x);
+
+// e^x as ((2^f - 1) + 1) * 2^r with y = x * log2 e, r = y rounded to an integer, f = y - r
+// (fldl2e, fmul, frndint, fsub, f2xm1, fld1, fadd, fscale), rounded to a double.
+double Exponential(double x);
+
+// Rounds an extended value to a double; fails when it is beyond the range of a double.
+double RoundToDouble(Extended x);
+
+// Clears pending exception flags and loads kControlWord. Called at start-up and after every failure,
+// so that the failure flags are clear between operations.
+void Reset();
+
+// What a test can observe of the unit's state.
+struct State {
+  std::uint16_t control_word;
+  std::uint16_t status_word;
+  std::uint16_t tag_word;  // 0xFFFF when the register stack is empty
+};
+State ReadState();
+
+}  // namespace calc::fpu

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Variant.h"
+
+// The two instalment computations, as fixed sequences of Variant operations. Every operation rounds
+// to a double, so the order and grouping of each step are part of the result and must not change.
+//
+//   GrowthFactor = exp(Months * ln(1 + Interest / 1200))
+//   Payment      = ((LoanAmount * Interest) * GrowthFactor) / (1200 * (GrowthFactor - 1))
+//   LoanAmount   = (Payment * (1200 * (GrowthFactor - 1))) / (Interest * GrowthFactor)
+//
+// Nothing is checked before use: a rate of 0 fails as 0/0, a text that is not a number fails where
+// it is first read. A failure throws CalculationFailure at the failing step; working values assigned
+// before it keep their new contents. Example: LoanAmount "10000", Interest "12", Months "12" give
+// Payment 888.48788678341...
+namespace calc {
+
+// Assigns growth_factor from months and interest.
+void ComputeGrowthFactor(const Variant& months, const Variant& interest, Variant& growth_factor);
+
+// Assigns growth_factor, then payment.
+void ComputePayment(const Variant& loan_amount, const Variant& interest, const Variant& months,
+                    Variant& growth_factor, Variant& payment);
+
+// Assigns growth_factor, then loan_amount.
+void ComputeLoanAmount(const Variant& interest, const Variant& months, const Variant& payment,
+                       Variant& growth_factor, Variant& loan_amount);
+
+}  // namespace calc
