@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -93,13 +92,48 @@ TEST(FormatAmount, UsesTheProcessWideSeparatorsAtTheMomentOfTheCall) {
 // --- Property: every text has the picture's or the scientific shape and reads back as the value
 // --- it shows, under several separator pairs.
 
-std::string Escaped(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    if (std::strchr(".^$|()[]{}*+?\\", c)) out.push_back('\\');
-    out.push_back(c);
+// Consumes `token` from the front of `s`.
+bool Consume(std::string_view& s, std::string_view token) {
+  if (s.substr(0, token.size()) != token) return false;
+  s.remove_prefix(token.size());
+  return true;
+}
+
+std::size_t ConsumeDigits(std::string_view& s) {
+  std::size_t n = 0;
+  while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
+  s.remove_prefix(n);
+  return n;
+}
+
+// -?(0|[1-9][0-9]{0,2}(T[0-9]{3})*)D[0-9]{2}
+bool HasPictureShape(std::string_view s, const NumberSeparators& separators) {
+  Consume(s, "-");
+  if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+  const bool leading_zero = s[0] == '0';
+  const std::size_t head = ConsumeDigits(s);
+  if (head > 3 || (leading_zero && head != 1)) return false;
+  while (!leading_zero && Consume(s, separators.thousands.utf8())) {
+    if (ConsumeDigits(s) != 3) return false;
   }
-  return out;
+  return Consume(s, separators.decimal.utf8()) && ConsumeDigits(s) == 2 && s.empty();
+}
+
+// -?[1-9](D[0-9]{0,13}[1-9])?E(18..308)
+bool HasScientificShape(std::string_view s, const NumberSeparators& separators) {
+  Consume(s, "-");
+  if (s.empty() || s[0] < '1' || s[0] > '9') return false;
+  s.remove_prefix(1);
+  if (Consume(s, separators.decimal.utf8())) {
+    const std::string_view digits = s;
+    const std::size_t n = ConsumeDigits(s);
+    if (n == 0 || n > 14 || digits[n - 1] == '0') return false;
+  }
+  if (!Consume(s, "E") || s.empty() || s[0] == '0') return false;
+  const std::string_view exponent = s;
+  if (ConsumeDigits(s) == 0 || !s.empty()) return false;
+  const int x = std::atoi(std::string(exponent).c_str());
+  return x >= 18 && x <= 308;
 }
 
 // What the text shows, read by the C library in the "C" locale.
@@ -150,15 +184,11 @@ class FormatAmountProperty : public ::testing::TestWithParam<std::pair<const cha
 
 TEST_P(FormatAmountProperty, ShapeAndReadBack) {
   const NumberSeparators separators = Separators(GetParam().first, GetParam().second);
-  const std::string d = Escaped(separators.decimal.utf8());
-  const std::string t = Escaped(separators.thousands.utf8());
-  const std::regex picture("-?(0|[1-9][0-9]{0,2}(" + t + "[0-9]{3})*)" + d + "[0-9]{2}");
-  const std::regex scientific("-?[1-9](" + d + "[0-9]{0,13}[1-9])?E(1[89]|[2-9][0-9]|[12][0-9]{2}|30[0-8])");
-
   for (const double v : SampleAmounts()) {
     const std::string text = FormatAmount(v, separators);
     const bool is_scientific = std::fabs(v) >= 1e18;
-    ASSERT_TRUE(std::regex_match(text, is_scientific ? scientific : picture))
+    ASSERT_TRUE(is_scientific ? HasScientificShape(text, separators)
+                              : HasPictureShape(text, separators))
         << text << " for " << std::hexfloat << v;
     ASSERT_NE(text.rfind("-0" + std::string(separators.decimal.utf8()) + "00", 0), 0u) << text;
 
