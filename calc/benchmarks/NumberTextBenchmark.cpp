@@ -26,3 +26,13 @@ void BM_ParsePastedDigits(benchmark::State& state) {
 BENCHMARK(BM_ParsePastedDigits)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+void BM_ParseShortInteger(benchmark::State& state) {
+  const std::string text = "12";
+  for (auto _ : state) benchmark::DoNotOptimize(calc::ParseNumber(text, kSeparators));
+}
+BENCHMARK(BM_ParseShortInteger);
+
+}  // namespace

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs the arithmetic benchmarks of a release build and prints the ratios the README quotes.
+set -euo pipefail
+build=${1:-build/release}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+"$build/calc/benchmarks/calc_benchmarks" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=console | tee "$out"
+median() { awk -v name="$1_median" '$1 == name { print $2 }' "$out"; }
+ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
+echo
+echo "payment from texts / long double floor: $(ratio BM_PaymentFromTexts BM_PaymentFloorLongDouble)x"
+echo "FormatAmount / snprintf %'.2f:          $(ratio BM_FormatAmount BM_SnprintfGrouped)x"
