@@ -1,0 +1,70 @@
+#include "Unit1.h"
+
+#include <FormatAmount.h>
+#include <TMessageForm.h>
+
+#include <string>
+
+TForm1* Form1 = nullptr;
+
+// Defined together so that their destruction order at exit is fixed.
+calc::Variant LoanAmount;
+calc::Variant Interest;
+calc::Variant Months;
+calc::Variant Payment;
+calc::Variant GrowthFactor;
+
+namespace {
+
+const QString kFillTheBoxes = QStringLiteral("Please Fill the Boxes!");
+
+std::string TextOf(const toolkit::TEdit* box) { return box->text().toStdString(); }
+
+QString AmountText(const calc::Variant& amount) {
+  return QString::fromStdString(calc::FormatAmount(amount.RealValue()));
+}
+
+// Runs one computing command. Whatever fails inside, a bad number or a lack of memory, ends the
+// command with the one message; the exception is finished with before the message box runs its
+// own event loop, so nothing of it reaches Qt.
+template <class Command>
+void RunGuarded(Command command) {
+  bool failed = false;
+  try {
+    command();
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) toolkit::ShowMessage(kFillTheBoxes);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent) { setupUi(this); }
+
+void TForm1::Button1Click() {
+  RunGuarded([this] {
+    LoanAmount.SetText(TextOf(Edit1));
+    Interest.SetText(TextOf(Edit2));
+    Months.SetText(TextOf(Edit3));
+    calc::ComputePayment(LoanAmount, Interest, Months, GrowthFactor, Payment);
+    Edit4->SetText(AmountText(Payment));
+  });
+}
+
+void TForm1::Button2Click() {
+  Edit1->Clear();
+  Edit2->Clear();
+  Edit3->Clear();
+  Edit4->Clear();
+}
+
+void TForm1::Button3Click() {
+  RunGuarded([this] {
+    Interest.SetText(TextOf(Edit2));
+    Months.SetText(TextOf(Edit3));
+    Payment.SetText(TextOf(Edit4));
+    calc::ComputeLoanAmount(Interest, Months, Payment, GrowthFactor, LoanAmount);
+    Edit1->SetText(AmountText(LoanAmount));
+  });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <TMessageForm.h>
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "Unit1.h"
+
+// What a message box showed while a command ran.
+struct ShownMessage {
+  QString text;
+  QString caption;
+  QStringList buttons;
+  int labels_with_picture = 0;  // an icon would be a label showing a pixmap
+  bool default_button_is_ok = false;
+};
+
+enum class Dismiss { Enter, Escape, Space, Click, CloseRequest };
+
+// Collects the message boxes that appear while it lives and dismisses each one as told.
+class MessageBoxWatcher {
+ public:
+  explicit MessageBoxWatcher(Dismiss dismiss = Dismiss::Enter);
+  ~MessageBoxWatcher();
+
+  const std::vector<ShownMessage>& Shown() const { return shown_; }
+
+ private:
+  void Poll();
+
+  Dismiss dismiss_;
+  std::unique_ptr<QTimer> timer_;
+  std::vector<ShownMessage> shown_;
+};
+
+// A fresh calculator window, shown and active, with clean working values and default separators.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Types `text` into `box` as a user does: click into it, select everything, type over it.
+  static void TypeInto(toolkit::TEdit* box, const QString& text);
+  // Puts `text` into `box` through the clipboard, as a paste.
+  static void PasteInto(toolkit::TEdit* box, const QString& text);
+  static void Click(QWidget* button);
+  static void PressSpaceOn(QWidget* button);
+  static void ResetWorkingValues();
+
+  std::unique_ptr<TForm1> form_;
+};

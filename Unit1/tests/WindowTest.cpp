@@ -1,0 +1,274 @@
+#include <LocaleSettings.h>
+#include <Scaling.h>
+#include <TApplication.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "WindowFixture.h"
+
+namespace {
+
+using toolkit::MulDiv;
+
+struct DeclaredControl {
+  const char* name;
+  int left, top, width, height;
+};
+
+// The declared layout at a text height of 13. Edit boxes take their height from their font and
+// labels their size from their caption, so those are checked apart.
+const DeclaredControl kDeclaredLayout[] = {
+    {"Label5", 16, 8, 132, 13},   {"Label1", 16, 24, 63, 13},   {"Label2", 20, 60, 35, 13},
+    {"Label3", 20, 100, 35, 13},  {"Label4", 16, 140, 41, 13},  {"Edit1", 10, 37, 89, 24},
+    {"Edit2", 8, 74, 89, 24},     {"Edit3", 7, 114, 89, 25},    {"Edit4", 7, 153, 89, 26},
+    {"Button3", 108, 40, 53, 25}, {"Button2", 108, 84, 43, 25}, {"Button1", 108, 120, 53, 25},
+};
+
+TEST_F(WindowTest, EveryControlStandsWhereDeclared) {
+  const int measured = form_->MeasuredTextHeight();
+  ASSERT_GT(measured, 0);
+  const auto scaled = [measured](int value) { return MulDiv(value, measured, 13); };
+  EXPECT_EQ(form_->size(), QSize(scaled(173), scaled(202)));
+  for (const DeclaredControl& declared : kDeclaredLayout) {
+    SCOPED_TRACE(declared.name);
+    const auto* control = form_->findChild<QWidget*>(QString::fromLatin1(declared.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->pos(), QPoint(scaled(declared.left), scaled(declared.top)));
+    if (const auto* box = qobject_cast<const toolkit::TEdit*>(control)) {
+      EXPECT_EQ(control->width(), scaled(declared.width));
+      EXPECT_EQ(control->height(), box->DesiredHeight());
+    } else if (qobject_cast<const toolkit::TLabel*>(control) != nullptr) {
+      EXPECT_EQ(control->size(), control->sizeHint());
+      // The replacement font must not make a caption much wider than it was designed.
+      EXPECT_NEAR(control->width(), scaled(declared.width), scaled(declared.width) / 6 + 2);
+    } else {
+      EXPECT_EQ(control->size(), QSize(scaled(declared.width), scaled(declared.height)));
+      EXPECT_LE(control->fontMetrics().horizontalAdvance(
+                    static_cast<const QPushButton*>(control)->text()),
+                control->width() - 4);
+    }
+    EXPECT_TRUE(form_->rect().contains(control->geometry()));
+  }
+}
+
+TEST_F(WindowTest, CaptionsHintsAndAccessibleNames) {
+  struct Expected {
+    QWidget* control;
+    const char* text;
+    const char* hint;
+  };
+  const Expected expected[] = {
+      {form_->Edit1, "", "Enter Loan Amount"},
+      {form_->Edit2, "", "Enter Interest"},
+      {form_->Edit3, "", "Enter Months to Pay"},
+      {form_->Edit4, "", "Monthly Instalment"},
+      {form_->Button1, "Payment", "Compute Principal amount"},
+      {form_->Button2, "Reset", "Zero All Boxes"},
+      {form_->Button3, "Loan", "Compute Loan amount"},
+      {form_->Label1, "Loan Amount", ""},
+      {form_->Label2, "Interest", ""},
+      {form_->Label3, "Months", ""},
+      {form_->Label4, "Payment", ""},
+      {form_->Label5, "Zelvo's Loan Calculator", ""},
+  };
+  EXPECT_EQ(form_->windowTitle(), u"Loan Calculator");
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.control->objectName().toStdString());
+    QString text;
+    if (auto* box = qobject_cast<QLineEdit*>(e.control)) text = box->text();
+    if (auto* button = qobject_cast<QPushButton*>(e.control)) text = button->text();
+    if (auto* label = qobject_cast<QLabel*>(e.control)) text = label->text();
+    EXPECT_EQ(text, QString::fromUtf8(e.text));
+    EXPECT_EQ(e.control->toolTip(), QString::fromUtf8(e.hint));
+  }
+  // Labels name their boxes.
+  EXPECT_EQ(form_->Label1->buddy(), form_->Edit1);
+  EXPECT_EQ(form_->Label2->buddy(), form_->Edit2);
+  EXPECT_EQ(form_->Label3->buddy(), form_->Edit3);
+  EXPECT_EQ(form_->Label4->buddy(), form_->Edit4);
+}
+
+TEST_F(WindowTest, FontsAndColours) {
+  const auto colour = [](QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); };
+  EXPECT_EQ(colour(form_.get(), QPalette::Window), QColor(0, 128, 0));
+  EXPECT_TRUE(form_->autoFillBackground() || form_->testAttribute(Qt::WA_StyledBackground) ||
+              form_->palette().color(QPalette::Window) == QColor(0, 128, 0));
+  for (QLabel* label : {form_->Label1, form_->Label2, form_->Label3, form_->Label4}) {
+    EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_EQ(colour(label, QPalette::Window), QColor(0, 128, 0));
+    EXPECT_FALSE(label->font().bold());
+    EXPECT_EQ(label->font().pixelSize(), form_->font().pixelSize());
+  }
+  EXPECT_EQ(colour(form_->Label5, QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_TRUE(form_->Label5->font().bold());
+
+  const int measured = form_->MeasuredTextHeight();
+  const auto scaled = [measured](int value) { return MulDiv(value, measured, 13); };
+  for (toolkit::TEdit* box : {form_->Edit1, form_->Edit2, form_->Edit3}) {
+    EXPECT_TRUE(box->font().bold());
+    EXPECT_EQ(box->font().pixelSize(), scaled(13));
+  }
+  EXPECT_TRUE(form_->Edit4->font().bold());
+  EXPECT_EQ(form_->Edit4->font().pixelSize(), scaled(16));
+  EXPECT_EQ(colour(form_->Edit4, QPalette::Text), QColor(255, 0, 0));
+  EXPECT_EQ(colour(form_->Edit1, QPalette::Text), QApplication::palette().color(QPalette::Highlight));
+  EXPECT_EQ(colour(form_->Edit2, QPalette::Text), QApplication::palette().color(QPalette::Text));
+  EXPECT_EQ(colour(form_->Edit1, QPalette::Base), QApplication::palette().color(QPalette::Base));
+  EXPECT_FALSE(form_->Button1->font().bold());
+  EXPECT_EQ(form_->Button1->font().pixelSize(), scaled(11));
+}
+
+TEST_F(WindowTest, FixedSizeWithACloseBoxOnly) {
+  const Qt::WindowFlags flags = form_->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
+  form_->resize(400, 400);
+  QTest::qWait(0);
+  EXPECT_EQ(form_->size(), form_->minimumSize());
+}
+
+TEST_F(WindowTest, FocusStartsInTheLoanAmountBox) {
+  EXPECT_EQ(QApplication::focusWidget(), form_->Edit1);
+}
+
+TEST_F(WindowTest, TabCyclesThroughTheControlsBothWays) {
+  const std::vector<QWidget*> cycle = {form_->Edit1,   form_->Edit2,   form_->Edit3,
+                                       form_->Edit4,   form_->Button1, form_->Button2,
+                                       form_->Button3, form_->Edit1};
+  for (size_t i = 1; i < cycle.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cycle[i]) << "after " << i << " Tabs";
+  }
+  for (size_t i = cycle.size() - 1; i-- > 0;) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), cycle[i]);
+  }
+}
+
+TEST_F(WindowTest, EnterInABoxComputesNothing) {
+  TypeInto(form_->Edit1, u"10000"_qs);
+  TypeInto(form_->Edit2, u"12"_qs);
+  TypeInto(form_->Edit3, u"12"_qs);
+  MessageBoxWatcher watcher;
+  for (toolkit::TEdit* box : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4}) {
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+  }
+  QTest::qWait(0);
+  EXPECT_TRUE(watcher.Shown().empty());
+  EXPECT_EQ(form_->Edit4->text(), u"");
+  EXPECT_EQ(form_->Edit1->text(), u"10000");
+}
+
+TEST_F(WindowTest, ArrowKeysMoveBetweenButtonsAndEnterClicks) {
+  form_->Button1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form_->Button1, Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), form_->Button2);
+  QTest::keyClick(form_->Button2, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), form_->Button3);
+  QTest::keyClick(form_->Button3, Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), form_->Button2);
+  QTest::keyClick(form_->Button2, Qt::Key_Left);
+  EXPECT_EQ(QApplication::focusWidget(), form_->Button1);
+
+  form_->Edit1->setText(u"10000"_qs);
+  form_->Edit2->setText(u"12"_qs);
+  form_->Edit3->setText(u"12"_qs);
+  QTest::keyClick(form_->Button1, Qt::Key_Return);
+  EXPECT_EQ(form_->Edit4->text(), u"888.49");
+  form_->Button2->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form_->Button2, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(form_->Edit4->text(), u"");
+  EXPECT_EQ(form_->Edit1->text(), u"");
+}
+
+TEST_F(WindowTest, KeyboardEntrySelectsAllAndAClickPlacesTheCaret) {
+  form_->Edit2->setText(u"12.5"_qs);
+  form_->Edit1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), form_->Edit2);
+  EXPECT_EQ(form_->Edit2->selectedText(), u"12.5");
+
+  form_->Edit3->setText(u"360"_qs);
+  QTest::mouseClick(form_->Edit3, Qt::LeftButton, {}, QPoint(2, form_->Edit3->height() / 2));
+  ASSERT_EQ(QApplication::focusWidget(), form_->Edit3);
+  EXPECT_FALSE(form_->Edit3->hasSelectedText());
+}
+
+TEST_F(WindowTest, FocusBackFromAnotherWindowSelectsNothing) {
+  TypeInto(form_->Edit1, u"10000"_qs);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  EXPECT_EQ(QApplication::focusWidget(), form_->Edit1);
+  EXPECT_FALSE(form_->Edit1->hasSelectedText());
+}
+
+TEST_F(WindowTest, MaximisedWindowPlacesBoxesByTheirAnchors) {
+  const QSize design = form_->size();
+  const QRect edit1 = form_->Edit1->geometry();
+  const QRect edit2 = form_->Edit2->geometry();
+  const QRect edit4 = form_->Edit4->geometry();
+  const QRect button1 = form_->Button1->geometry();
+  const QRect label1 = form_->Label1->geometry();
+  form_->showMaximized();
+  QTRY_VERIFY(form_->size().width() > design.width());
+  const QSize client = form_->size();
+  // Right-anchored boxes keep their distance from the right edge and their vertical fraction.
+  EXPECT_EQ(client.width() - form_->Edit2->geometry().right(), design.width() - edit2.right());
+  EXPECT_EQ(client.width() - form_->Edit4->geometry().right(), design.width() - edit4.right());
+  EXPECT_NEAR(form_->Edit4->geometry().center().y() / double(client.height()),
+              edit4.center().y() / double(design.height()), 0.01);
+  // The unanchored box keeps its centre at the same fraction of the client area.
+  EXPECT_NEAR(form_->Edit1->geometry().center().x() / double(client.width()),
+              edit1.center().x() / double(design.width()), 0.01);
+  EXPECT_NEAR(form_->Edit1->geometry().center().y() / double(client.height()),
+              edit1.center().y() / double(design.height()), 0.01);
+  EXPECT_EQ(form_->Edit1->size(), edit1.size());
+  // Everything else keeps its place.
+  EXPECT_EQ(form_->Button1->geometry(), button1);
+  EXPECT_EQ(form_->Label1->geometry(), label1);
+}
+
+TEST_F(WindowTest, LoanAmountBoxReadsRightToLeftOnlyForRightToLeftLanguages) {
+  EXPECT_EQ(form_->Edit1->layoutDirection(), Qt::LeftToRight);
+  const toolkit::LanguageSupport saved = toolkit::SystemLanguageSupport();
+  toolkit::SetLanguageSupport({.right_to_left = true, .input_method = false});
+  TForm1 hebrew_form;
+  hebrew_form.show();
+  EXPECT_EQ(hebrew_form.Edit1->layoutDirection(), Qt::RightToLeft);
+  for (QWidget* other : {static_cast<QWidget*>(hebrew_form.Edit2), static_cast<QWidget*>(hebrew_form.Edit4),
+                         static_cast<QWidget*>(hebrew_form.Button1)}) {
+    EXPECT_EQ(other->layoutDirection(), Qt::LeftToRight);
+  }
+  toolkit::SetLanguageSupport(saved);
+}
+
+TEST(ApplicationTitle, DerivedFromTheExecutableName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"LOAN.EXE", "Loan"},
+      {"My.Calc.exe", "My"},
+      {"C:\\Program Files\\Zelvo\\LOAN.EXE", "Loan"},
+      // The first character keeps its case, so the installed executable gives "loan".
+      {"/usr/bin/loan", "loan"},
+      {"/opt/x.y/LoanCalc", "Loancalc"},
+      {"Loan", "Loan"},
+      {"", ""},
+  };
+  for (const auto& [path, title] : cases) {
+    EXPECT_EQ(toolkit::TApplication::TitleFromExecutablePath(QString::fromUtf8(path)),
+              QString::fromUtf8(title))
+        << path;
+  }
+}
+
+}  // namespace

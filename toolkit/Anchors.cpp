@@ -1,0 +1,47 @@
+#include "Anchors.h"
+
+#include <QString>
+#include <QStringList>
+#include <cmath>
+
+namespace toolkit {
+namespace {
+
+// One axis of AnchoredGeometry: returns the new start and extent.
+std::pair<int, int> Place(int start, int extent, int design_client, int client, bool near,
+                          bool far) {
+  const int growth = client - design_client;
+  if (near && far) return {start, extent + growth};
+  if (near) return {start, extent};
+  if (far) return {start + growth, extent};
+  if (design_client <= 0) return {start, extent};
+  const double centre = (start + extent / 2.0) * client / design_client;
+  return {static_cast<int>(std::lround(centre - extent / 2.0)), extent};
+}
+
+}  // namespace
+
+Anchors Anchors::Parse(QStringView declared) {
+  Anchors anchors = None();
+  QString names = declared.toString();
+  names.remove(u'[').remove(u']');
+  for (const QString& raw : names.split(u',', Qt::SkipEmptyParts)) {
+    const QString name = raw.trimmed();
+    if (name == u"akLeft") anchors.left = true;
+    if (name == u"akTop") anchors.top = true;
+    if (name == u"akRight") anchors.right = true;
+    if (name == u"akBottom") anchors.bottom = true;
+  }
+  return anchors;
+}
+
+QRect AnchoredGeometry(const QRect& design, const QSize& design_client, const QSize& client,
+                       Anchors anchors) {
+  const auto [x, width] = Place(design.x(), design.width(), design_client.width(), client.width(),
+                                anchors.left, anchors.right);
+  const auto [y, height] = Place(design.y(), design.height(), design_client.height(),
+                                 client.height(), anchors.top, anchors.bottom);
+  return {x, y, width, height};
+}
+
+}  // namespace toolkit

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QStringView>
+#include <optional>
+
+namespace toolkit {
+
+// A colour declared by name: one of the sixteen fixed colours ("clGreen" is red 0, green 128,
+// blue 0), a system colour taken from `system` ("clHighlight" is its highlight colour), or a
+// "#rrggbb" text. nullopt for anything else.
+std::optional<QColor> ColorFromName(QStringView name, const QPalette& system);
+
+}  // namespace toolkit

@@ -1,0 +1,85 @@
+#include "TApplication.h"
+
+#include <FloatingPointUnit.h>
+
+#include <QEvent>
+#include <QIcon>
+#include <QPixmap>
+#include <algorithm>
+
+#include "LocaleSettings.h"
+
+namespace toolkit {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The platform's own start-up comes before anything of the program's.
+  calc::fpu::Reset();
+  LoadSeparatorSettings();
+  DetectLanguageSupport();
+
+  QString path = applicationFilePath();
+  if (path.isEmpty() && argc > 0) path = QString::fromLocal8Bit(argv[0]);
+  title_ = TitleFromExecutablePath(path);
+  const QPixmap icon(QStringLiteral(":/MAINICON"));
+  if (!icon.isNull()) setWindowIcon(QIcon(icon));
+  SetShowHint(true);
+}
+
+TApplication::~TApplication() {
+  SetShowHint(false);
+  DestroyForms();
+}
+
+QString TApplication::TitleFromExecutablePath(QStringView path) {
+  const qsizetype last_separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+  QStringView name = path.mid(last_separator + 1);
+  if (const qsizetype dot = name.indexOf(u'.'); dot >= 0) name = name.left(dot);
+  if (name.isEmpty()) return {};
+  const qsizetype first = name.front().isHighSurrogate() && name.size() > 1 ? 2 : 1;
+  return name.left(first).toString() + name.mid(first).toString().toLower();
+}
+
+void TApplication::SetShowHint(bool show) {
+  if (show && hints_ == nullptr) hints_ = std::make_unique<HintController>();
+  if (!show) hints_.reset();
+}
+
+QWidget* TApplication::MainForm() const {
+  return forms_.empty() ? nullptr : forms_.front().form.get();
+}
+
+void TApplication::AdoptForm(std::unique_ptr<QWidget> form, std::function<void()> forget) {
+  forms_.push_back({std::move(form), std::move(forget)});
+}
+
+int TApplication::Run() {
+  QWidget* main_form = MainForm();
+  if (main_form == nullptr) return 0;
+  // QWidget::show(), not showNormal(): it honours the platform's start-up window state.
+  main_form->show();
+  const int exit_code = exec();
+  SetShowHint(false);
+  DestroyForms();
+  return exit_code;
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) {
+    OwnedForm last = std::move(forms_.back());
+    forms_.pop_back();
+    last.form.reset();
+    last.forget();
+  }
+}
+
+bool TApplication::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) {
+    LoadSeparatorSettings();
+    DetectLanguageSupport();
+  }
+  return QApplication::event(event);
+}
+
+TApplication* Application() { return qobject_cast<TApplication*>(qApp); }
+
+}  // namespace toolkit

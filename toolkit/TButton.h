@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace toolkit {
+
+// A push button that is never a default button. With the focus, Enter and Space click it and the
+// arrow keys move the focus to the previous (Left, Up) or next (Right, Down) control in tab order.
+class TButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit TButton(QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace toolkit

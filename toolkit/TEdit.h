@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace toolkit {
+
+// A single-line edit box without a length limit or input filter, with a sunken border.
+//
+// Entering it from the keyboard (Tab, Shift+Tab, arrow keys from a button) or by the form's first
+// activation selects its whole text; a click places the caret; focus coming back from another
+// window selects nothing. Its height follows its font: the font's text height plus eight border
+// heights, whatever height it was declared with.
+//
+// The dynamic property "imeMode" = "imClose" closes the input method each time the box gets the
+// focus, where the user's language is typed through one; Qt offers no open/closed switch, so the
+// box asks the input method for Latin input and drops any composition in progress.
+class TEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  static constexpr int kBorderHeight = 1;
+  static constexpr int kBorderHeightsPerEdit = 8;
+
+  explicit TEdit(QWidget* parent = nullptr);
+
+  int DesiredHeight() const;
+  // Replaces the text; nothing at all happens (caret, selection, undo) when it is already equal.
+  void SetText(const QString& text);
+  void Clear() { SetText(QString()); }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CloseInputMethod();
+};
+
+}  // namespace toolkit

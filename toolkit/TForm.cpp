@@ -1,0 +1,168 @@
+#include "TForm.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QVariant>
+
+#include "ColorNames.h"
+#include "LocaleSettings.h"
+#include "Scaling.h"
+#include "TEdit.h"
+#include "TLabel.h"
+
+namespace toolkit {
+namespace {
+
+constexpr Qt::WindowFlags kFormFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                       Qt::MSWindowsFixedSizeDialogHint;
+
+std::optional<QColor> DeclaredColor(const QWidget* widget, const char* property) {
+  const QVariant declared = widget->property(property);
+  if (!declared.isValid()) return std::nullopt;
+  return ColorFromName(declared.toString(), QGuiApplication::palette());
+}
+
+void ApplyDeclaredColors(QWidget* widget) {
+  const std::optional<QColor> background = DeclaredColor(widget, "color");
+  const std::optional<QColor> text = DeclaredColor(widget, "fontColor");
+  if (!background && !text) return;
+  QPalette palette = widget->palette();
+  if (background) {
+    // An edit box paints its face in the base colour; everything else in the window colour.
+    const bool is_edit = qobject_cast<QLineEdit*>(widget) != nullptr;
+    palette.setColor(is_edit ? QPalette::Base : QPalette::Window, *background);
+  }
+  if (text) {
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      palette.setColor(role, *text);
+    }
+  }
+  widget->setPalette(palette);
+}
+
+void FitEditHeight(QWidget* control) {
+  if (auto* edit = qobject_cast<TEdit*>(control)) edit->resize(edit->width(), edit->DesiredHeight());
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent, kFormFlags) {}
+
+bool TForm::event(QEvent* event) {
+  // Counted before the base class runs, because focus enters the form after the activation.
+  if (event->type() == QEvent::WindowActivate) ++activations_;
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::Polish && !created_) CreateFromDeclaration();
+  return handled;
+}
+
+void TForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) ApplySizeConstraints();
+  if (event->type() == QEvent::LocaleChange && created_) ApplyReadingOrders();
+  QWidget::changeEvent(event);
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (created_) ApplyAnchors();
+}
+
+std::vector<QWidget*> TForm::Controls() const {
+  std::vector<QWidget*> controls;
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!child->isWindow()) controls.push_back(child);
+  }
+  return controls;
+}
+
+void TForm::CreateFromDeclaration() {
+  created_ = true;
+  ConvertFontsToPixels();
+  ApplyDeclaredColors(this);
+  for (QWidget* control : Controls()) {
+    ApplyDeclaredColors(control);
+    FitEditHeight(control);
+    if (auto* label = qobject_cast<TLabel*>(control)) label->AdjustSize();
+  }
+  design_client_ = size();
+  measured_text_height_ = TextHeight(font());
+  if (measured_text_height_ != kDesignTextHeight) ScaleControls(measured_text_height_);
+
+  for (QWidget* control : Controls()) {
+    const QVariant declared = control->property("anchors");
+    const Anchors anchors = declared.isValid() ? Anchors::Parse(declared.toString()) : Anchors{};
+    placements_.push_back({control, control->geometry(), anchors});
+  }
+  ApplyReadingOrders();
+  ApplySizeConstraints();
+  const QVariant position = property("position");
+  if (position.isValid()) move(position.toPoint());
+}
+
+void TForm::ConvertFontsToPixels() {
+  QFont form_font = font();
+  if (form_font.pointSizeF() > 0) {
+    form_font.setPixelSize(PointsToPixels(form_font.pointSizeF(), logicalDpiY()));
+    setFont(form_font);
+  }
+  // A control still in points after that has a size of its own; the form's density step above
+  // is not applied to it, the text-height scaling below is.
+  for (QWidget* control : Controls()) {
+    QFont own = control->font();
+    if (own.pointSizeF() <= 0) continue;
+    own.setPixelSize(PointsToPixels(own.pointSizeF(), kDesignDpi));
+    control->setFont(own);
+    own_font_controls_.push_back(control);
+  }
+}
+
+void TForm::ScaleControls(int measured) {
+  const auto scale = [measured](int value) { return MulDiv(value, measured, kDesignTextHeight); };
+  for (QWidget* control : own_font_controls_) {
+    QFont own = control->font();
+    own.setPixelSize(scale(own.pixelSize()));
+    control->setFont(own);
+  }
+  for (QWidget* control : Controls()) {
+    const QRect r = control->geometry();
+    control->setGeometry(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
+    FitEditHeight(control);
+    if (auto* label = qobject_cast<TLabel*>(control)) label->AdjustSize();
+  }
+  design_client_ = QSize(scale(design_client_.width()), scale(design_client_.height()));
+  resize(design_client_);
+}
+
+void TForm::ApplyReadingOrders() {
+  for (QWidget* control : Controls()) {
+    const QString mode = control->property("biDiMode").toString();
+    if (mode == u"bdRightToLeft") {
+      control->setLayoutDirection(SystemLanguageSupport().right_to_left ? Qt::RightToLeft
+                                                                        : Qt::LeftToRight);
+    } else if (mode == u"bdLeftToRight") {
+      control->setLayoutDirection(Qt::LeftToRight);
+    }
+  }
+}
+
+void TForm::ApplySizeConstraints() {
+  if (!created_) return;
+  // A maximised form is the one way the client area grows; the anchors then place the controls.
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    setMinimumSize(design_client_);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    setFixedSize(design_client_);
+  }
+}
+
+void TForm::ApplyAnchors() {
+  for (const Placement& placement : placements_) {
+    placement.control->setGeometry(
+        AnchoredGeometry(placement.design, design_client_, size(), placement.anchors));
+  }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+#include <vector>
+
+#include "Anchors.h"
+
+namespace toolkit {
+
+// A top-level form built from declared properties: a fixed single border with a close box only
+// (no minimise or maximise box, no sizing), the declared client area and screen position, and
+// controls placed directly on it.
+//
+// Declared as dynamic properties, read once when the form is first polished (before it shows):
+//   on the form:    "position" (QPoint, outer top-left on screen), "color", "fontColor"
+//   on a control:   "color", "fontColor" (see ColorNames.h), "anchors" (see Anchors.h; default
+//                   akLeft, akTop), "biDiMode" ("bdRightToLeft" or "bdLeftToRight")
+// Fonts are declared in points and become whole pixels (8 pt -> 11 px at 96 dpi). Then the line
+// height of the form's font on "0" is measured; when it is not kDesignTextHeight, every control's
+// geometry and own font size and the client area are scaled by measured / kDesignTextHeight.
+// Edit boxes keep the height their font gives them; labels keep sizing to their text.
+//
+// bdRightToLeft reads right to left only where the user's language is written that way.
+class TForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDesignTextHeight = 13;
+  static constexpr int kDesignDpi = 96;
+
+  explicit TForm(QWidget* parent = nullptr);
+
+  // The measured line height the layout was scaled by; 0 before the form was first polished.
+  int MeasuredTextHeight() const { return measured_text_height_; }
+  QSize DesignClientSize() const { return design_client_; }
+  // True during the form's first activation, when focus enters it for the first time.
+  bool IsFirstActivation() const { return activations_ <= 1; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Placement {
+    QWidget* control;
+    QRect design;
+    Anchors anchors;
+  };
+
+  void CreateFromDeclaration();
+  void ConvertFontsToPixels();
+  void ScaleControls(int measured);
+  void ApplyColors();
+  void ApplyReadingOrders();
+  void ApplySizeConstraints();
+  void ApplyAnchors();
+  std::vector<QWidget*> Controls() const;
+
+  bool created_ = false;
+  int measured_text_height_ = 0;
+  int activations_ = 0;
+  QSize design_client_;
+  std::vector<QWidget*> own_font_controls_;
+  std::vector<Placement> placements_;
+};
+
+}  // namespace toolkit

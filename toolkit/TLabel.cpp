@@ -1,0 +1,21 @@
+#include "TLabel.h"
+
+#include <QEvent>
+
+namespace toolkit {
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) { setAutoFillBackground(true); }
+
+void TLabel::SetCaption(const QString& caption) {
+  setText(caption);
+  AdjustSize();
+}
+
+void TLabel::AdjustSize() { resize(sizeHint()); }
+
+void TLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) AdjustSize();
+}
+
+}  // namespace toolkit

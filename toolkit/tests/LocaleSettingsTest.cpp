@@ -1,0 +1,78 @@
+#include <LocaleSettings.h>
+#include <Separators.h>
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace {
+
+std::pair<std::string, std::string> LoadedFrom(const QLocale& locale) {
+  toolkit::LoadSeparatorSettings(locale);
+  const calc::NumberSeparators loaded = calc::CurrentSeparators();
+  calc::SetSeparatorSettings(".", ",");
+  return {std::string(loaded.decimal.utf8()), std::string(loaded.thousands.utf8())};
+}
+
+struct LocaleCase {
+  const char* environment_locale;
+  const char* decimal;
+  const char* thousands;
+};
+
+// What Qt's locale data gives for the conventions people actually use: French groups with a
+// narrow no-break space, Swiss German with a right single quotation mark.
+const LocaleCase kLocales[] = {
+    {"en_US.UTF-8", ".", ","},
+    {"de_DE.UTF-8", ",", "."},
+    {"fr_FR.UTF-8", ",", "\u202F"},
+    {"de_CH.UTF-8", ".", "\u2019"},
+    {"C", ".", ","},
+    {"POSIX", ".", ","},
+};
+
+// The program reads the locale from the environment at start-up, so each case is a fresh process.
+TEST(LoadSeparatorSettings, ReadsTheEnvironmentsLocale) {
+  for (const LocaleCase& c : kLocales) {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+      SCOPED_TRACE(testing::Message() << variable << "=" << c.environment_locale);
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      for (const char* clear : {"LC_ALL", "LC_NUMERIC", "LANG", "LANGUAGE"}) {
+        environment.remove(QString::fromLatin1(clear));
+      }
+      environment.insert(QString::fromLatin1(variable), QString::fromLatin1(c.environment_locale));
+      QProcess probe;
+      probe.setProcessEnvironment(environment);
+      probe.start(QStringLiteral(SEPARATOR_PROBE), QStringList{});
+      ASSERT_TRUE(probe.waitForFinished(10000));
+      ASSERT_EQ(probe.exitCode(), 0);
+      const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n');
+      ASSERT_GE(lines.size(), 2);
+      EXPECT_EQ(lines[0].toStdString(), c.decimal);
+      EXPECT_EQ(lines[1].toStdString(), c.thousands);
+    }
+  }
+}
+
+TEST(LoadSeparatorSettings, TakesBothCharactersOfALocale) {
+  EXPECT_EQ(LoadedFrom(QLocale(QLocale::German, QLocale::Germany)),
+            std::make_pair(std::string(","), std::string(".")));
+  EXPECT_EQ(LoadedFrom(QLocale::c()), std::make_pair(std::string("."), std::string(",")));
+  EXPECT_EQ(LoadedFrom(QLocale(QLocale::French, QLocale::France)),
+            std::make_pair(std::string(","), std::string("\u202F")));
+}
+
+TEST(LanguageSupport, DetectedFromTheLanguage) {
+  using toolkit::LanguageSupport;
+  using toolkit::LanguageSupportOf;
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"he_IL"_qs)), (LanguageSupport{true, false}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"ar_EG"_qs)), (LanguageSupport{true, false}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"ja_JP"_qs)), (LanguageSupport{false, true}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"zh_CN"_qs)), (LanguageSupport{false, true}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"ko_KR"_qs)), (LanguageSupport{false, true}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"en_US"_qs)), (LanguageSupport{false, false}));
+  EXPECT_EQ(LanguageSupportOf(QLocale::c()), (LanguageSupport{false, false}));
+}
+
+}  // namespace
