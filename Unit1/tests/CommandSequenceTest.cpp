@@ -1,0 +1,85 @@
+#include <FormatAmount.h>
+#include <LoanFormulas.h>
+
+#include <QTest>
+#include <random>
+
+#include "WindowFixture.h"
+
+namespace {
+
+struct Inputs {
+  QString rate, months, amount;  // amount is the loan for "Payment", the payment for "Loan"
+  bool payment;                  // which command
+};
+
+// The text a command must show, computed with working values of its own.
+QString FreshResult(const Inputs& in) {
+  calc::Variant amount = calc::Variant::Text(in.amount.toStdString());
+  calc::Variant rate = calc::Variant::Text(in.rate.toStdString());
+  calc::Variant months = calc::Variant::Text(in.months.toStdString());
+  calc::Variant growth_factor;
+  calc::Variant result;
+  if (in.payment) {
+    calc::ComputePayment(amount, rate, months, growth_factor, result);
+  } else {
+    calc::ComputeLoanAmount(rate, months, amount, growth_factor, result);
+  }
+  return QString::fromStdString(calc::FormatAmount(result.RealValue()));
+}
+
+// Every way a command can fail: empty and non-numeric texts, 0/0, ln 0, ln of a negative,
+// overflow in the product and in the exponential, a number beyond a double.
+const Inputs kFailing[] = {
+    {u""_qs, u""_qs, u""_qs, true},          {u"12"_qs, u"12"_qs, u"abc"_qs, true},
+    {u"0"_qs, u"12"_qs, u"10000"_qs, true},  {u"0"_qs, u"12"_qs, u"100"_qs, false},
+    {u"-1200"_qs, u"12"_qs, u"5"_qs, true},  {u"-1300"_qs, u"12"_qs, u"5"_qs, false},
+    {u"12"_qs, u"12"_qs, u"1e308"_qs, true}, {u"1e300"_qs, u"1e300"_qs, u"5"_qs, false},
+    {u"12"_qs, u"0"_qs, u"10000"_qs, true},  {u"12"_qs, u"1e309"_qs, u"1"_qs, false},
+    {u"12"_qs, u"100000"_qs, u"1"_qs, true},
+};
+
+// A failure must leave nothing behind, in the floating-point unit or anywhere else, that changes
+// a later valid command.
+TEST_F(WindowTest, RandomValidAndFailingCommandsGiveFreshResults) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> cents(1, 100'000'000);
+  std::uniform_int_distribution<int> rate_hundredths(1, 3000);
+  std::uniform_int_distribution<int> months(-600, 600);
+  std::uniform_int_distribution<int> pick(0, 2);
+  std::uniform_int_distribution<size_t> failing(0, std::size(kFailing) - 1);
+
+  std::vector<std::pair<Inputs, QString>> valid;
+  while (valid.size() < 60) {
+    const int m = months(random);
+    if (m == 0) continue;
+    Inputs in{QString::number(rate_hundredths(random) / 100.0), QString::number(m),
+              QString::number(cents(random) / 100.0, 'f', 2), random() % 2 == 0};
+    valid.emplace_back(in, FreshResult(in));
+  }
+
+  int valid_runs = 0;
+  for (int step = 0; step < 400; ++step) {
+    const bool run_valid = pick(random) != 0;
+    const Inputs& in = run_valid ? valid[step % valid.size()].first : kFailing[failing(random)];
+    form_->Edit2->setText(in.rate);
+    form_->Edit3->setText(in.months);
+    toolkit::TEdit* source = in.payment ? form_->Edit1 : form_->Edit4;
+    toolkit::TEdit* target = in.payment ? form_->Edit4 : form_->Edit1;
+    source->setText(in.amount);
+    target->setText(u"unchanged"_qs);
+    MessageBoxWatcher watcher;
+    Click(in.payment ? form_->Button1 : form_->Button3);
+    if (run_valid) {
+      ++valid_runs;
+      ASSERT_TRUE(watcher.Shown().empty()) << "step " << step;
+      ASSERT_EQ(target->text(), valid[step % valid.size()].second) << "step " << step;
+    } else {
+      ASSERT_EQ(watcher.Shown().size(), 1u) << "step " << step;
+      ASSERT_EQ(target->text(), u"unchanged") << "step " << step;
+    }
+  }
+  EXPECT_GT(valid_runs, 100);
+}
+
+}  // namespace
