@@ -27,6 +27,18 @@ LanguageSupport SystemLanguageSupport() { return g_language_support; }
 
 void SetLanguageSupport(LanguageSupport support) { g_language_support = support; }
 
-void DetectLanguageSupport() { SetLanguageSupport(LanguageSupportOf(QLocale::system())); }
+void DetectLanguageSupport() { DetectLanguageSupport(QLocale::system()); }
+
+void DetectLanguageSupport(const QLocale& locale) { SetLanguageSupport(LanguageSupportOf(locale)); }
+
+QLocale UserLocaleFromEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const QString name = qEnvironmentVariable(variable);
+    // QLocale reads "de_DE.UTF-8" and "sr_RS@latin"; it takes "C", "POSIX" and any name it
+    // does not know as the C locale.
+    if (!name.isEmpty()) return QLocale(name);
+  }
+  return QLocale::c();
+}
 
 }  // namespace toolkit

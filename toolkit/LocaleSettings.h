@@ -12,6 +12,11 @@ void LoadSeparatorSettings(const QLocale& locale);
 // The same for the user's locale; run at start-up and on every settings-change notice.
 void LoadSeparatorSettings();
 
+// The locale the environment names now, read in Qt's order for numbers: LC_ALL, LC_NUMERIC, LANG.
+// Qt reads the system locale once per process on Linux, so a settings-change notice needs this
+// to see a changed setting. Example: LC_ALL=de_DE.UTF-8 gives QLocale("de_DE").
+QLocale UserLocaleFromEnvironment();
+
 // What the user's language needs of text boxes that ask for it.
 struct LanguageSupport {
   bool right_to_left = false;  // the language is written right to left (Arabic, Hebrew, ...)
@@ -28,5 +33,6 @@ LanguageSupport SystemLanguageSupport();
 void SetLanguageSupport(LanguageSupport support);
 // Detects the support of the user's locale; run at start-up and on every settings-change notice.
 void DetectLanguageSupport();
+void DetectLanguageSupport(const QLocale& locale);
 
 }  // namespace toolkit

@@ -74,8 +74,9 @@ void TApplication::DestroyForms() {
 
 bool TApplication::event(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
-    LoadSeparatorSettings();
-    DetectLanguageSupport();
+    const QLocale user_locale = UserLocaleFromEnvironment();
+    LoadSeparatorSettings(user_locale);
+    DetectLanguageSupport(user_locale);
   }
   return QApplication::event(event);
 }

@@ -1,4 +1,5 @@
 #include <LocaleSettings.h>
+#include <Separators.h>
 #include <Scaling.h>
 #include <TApplication.h>
 
@@ -269,6 +270,30 @@ TEST(ApplicationTitle, DerivedFromTheExecutableName) {
               QString::fromUtf8(title))
         << path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings-change notice re-reads the user's separators and language support.
+TEST_F(WindowTest, LocaleChangeNoticeRereadsTheUsersConventions) {
+  const QByteArray saved = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "de_DE.UTF-8");
+  QEvent notice(QEvent::LocaleChange);
+  QCoreApplication::sendEvent(qApp, &notice);
+  const calc::NumberSeparators german = calc::CurrentSeparators();
+  qputenv("LC_ALL", "he_IL.UTF-8");
+  QCoreApplication::sendEvent(qApp, &notice);
+  const toolkit::LanguageSupport hebrew = toolkit::SystemLanguageSupport();
+  qputenv("LC_ALL", saved);
+  QCoreApplication::sendEvent(qApp, &notice);
+
+  EXPECT_EQ(german.decimal.utf8(), ",");
+  EXPECT_EQ(german.thousands.utf8(), ".");
+  EXPECT_TRUE(hebrew.right_to_left);
+  EXPECT_EQ(calc::CurrentSeparators().decimal.utf8(), ".");
+  EXPECT_FALSE(toolkit::SystemLanguageSupport().right_to_left);
 }
 
 }  // namespace

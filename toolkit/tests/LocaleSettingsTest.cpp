@@ -63,6 +63,34 @@ TEST(LoadSeparatorSettings, TakesBothCharactersOfALocale) {
             std::make_pair(std::string(","), std::string("\u202F")));
 }
 
+TEST(UserLocaleFromEnvironment, FollowsTheVariablesInQtsOrder) {
+  struct Case {
+    const char* lc_all;
+    const char* lc_numeric;
+    const char* lang;
+    QLocale expected;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "fr_FR.UTF-8", "en_US.UTF-8", QLocale(QLocale::German, QLocale::Germany)},
+      {"", "fr_FR.UTF-8", "en_US.UTF-8", QLocale(QLocale::French, QLocale::France)},
+      {"", "", "de_CH.UTF-8", QLocale(QLocale::German, QLocale::Switzerland)},
+      {"", "", "", QLocale::c()},
+      {"POSIX", "", "de_DE.UTF-8", QLocale::c()},
+      {"C.UTF-8", "", "de_DE.UTF-8", QLocale::c()},
+  };
+  const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
+  for (const Case& c : cases) {
+    qputenv("LC_ALL", c.lc_all);
+    qputenv("LC_NUMERIC", c.lc_numeric);
+    qputenv("LANG", c.lang);
+    EXPECT_EQ(toolkit::UserLocaleFromEnvironment(), c.expected)
+        << c.lc_all << " / " << c.lc_numeric << " / " << c.lang;
+  }
+  qputenv("LC_ALL", saved[0]);
+  qputenv("LC_NUMERIC", saved[1]);
+  qputenv("LANG", saved[2]);
+}
+
 TEST(LanguageSupport, DetectedFromTheLanguage) {
   using toolkit::LanguageSupport;
   using toolkit::LanguageSupportOf;
