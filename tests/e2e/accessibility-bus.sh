@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The real window as a screen reader sees it: a private session bus with the accessibility bus
+# on it, a client that reads the boxes' names, the payment box's text after a computation, and
+# the message box announced as an alert.
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../../scripts/x11-session.sh"
+
+binary=${1:?usage: accessibility-bus.sh path/to/loan}
+reader=(/usr/bin/python3 "$here/read_accessible_window.py")
+[[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi2-core is not installed"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+
+dbus_pid=""
+bus_launcher_pid=""
+trap 'rc=$?; stop_process "$bus_launcher_pid"; stop_process "$dbus_pid"; (exit $rc); session_cleanup' EXIT
+
+start_x
+dbus-daemon --session --nofork --print-address=3 3>"$SESSION_DIR/bus" >"$SESSION_DIR/dbus.log" 2>&1 &
+dbus_pid=$!
+for ((i = 0; i < 100; i++)); do [[ -s $SESSION_DIR/bus ]] && break; sleep 0.05; done
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus")
+[[ -n $DBUS_SESSION_BUS_ADDRESS ]] || fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
+bus_launcher_pid=$!
+
+# Qt's bridge joins the accessibility bus when asked to, as when a screen reader runs.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_loan "$binary"
+win=$(wait_window '^Loan Calculator$' 10)
+wait_focus "$win" 5
+
+json_field() { /usr/bin/python3 -c "import json, sys; data = json.load(sys.stdin); print($1)"; }
+
+controls=$("${reader[@]}" controls) || fail "could not read the window's controls"
+log "controls: $controls"
+expect() { # description python-expression expected
+  local actual
+  actual=$(json_field "$2" <<<"$controls")
+  [[ $actual == "$3" ]] || fail "$1: '$actual', expected '$3'"
+}
+boxes='[c for c in data if c["role"] in ("text", "entry")]'
+expect "box names" "'|'.join(c['name'] for c in $boxes)" "Loan Amount|Interest|Months|Payment"
+expect "box descriptions" "'|'.join(c['description'] for c in $boxes)" \
+  "Enter Loan Amount|Enter Interest|Enter Months to Pay|Monthly Instalment"
+expect "button names" "'|'.join(sorted(c['name'] for c in data if c['role'] == 'push button'))" \
+  "Loan|Payment|Reset"
+
+type_text 10000
+keys Tab
+type_text 12
+keys Tab
+type_text 12
+click_client "$win" $((108 + 26)) $((120 + 12))
+for ((i = 0; i < 50; i++)); do
+  controls=$("${reader[@]}" controls) || fail "could not read the window's controls"
+  [[ $(json_field "[c['text'] for c in $boxes][3]" <<<"$controls") == 888.49 ]] && break
+  sleep 0.1
+done
+expect "payment box text" "[c['text'] for c in $boxes][3]" "888.49"
+
+# Reset, then "Payment" on empty boxes: the message box must be announced as an alert.
+click_client "$win" $((108 + 21)) $((84 + 12))
+click_client "$win" $((108 + 26)) $((120 + 12))
+message=$("${reader[@]}" alert) || fail "the message box was not announced"
+log "alert: $message"
+[[ $(json_field "data['role']" <<<"$message") == alert ]] || fail "the message box is not an alert"
+[[ $(json_field "'Please Fill the Boxes!' in data['texts']" <<<"$message") == True ]] ||
+  fail "the alert does not say 'Please Fill the Boxes!'"
+keys Return
+
+timeout 5 wmctrl -i -c "$win" || fail "wmctrl could not ask the window to close"
+wait_exit 5
+((loan_rc == 0)) || fail "the program ended with exit code $loan_rc after a close request"

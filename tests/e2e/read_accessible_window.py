@@ -1,0 +1,81 @@
+"""Reads the calculator's window over the desktop's accessibility bus (AT-SPI), as a screen
+reader does, and prints what it finds as JSON. Usage:
+
+  read_accessible_window.py controls   the boxes and buttons: role, name, description, text
+  read_accessible_window.py alert      waits for the message box and prints its role and texts
+"""
+import json
+import sys
+import time
+
+import pyatspi
+
+APPLICATION = "loan"
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def application(timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == APPLICATION:
+                return app
+        time.sleep(0.1)
+    sys.exit(f"no application named {APPLICATION!r} on the accessibility bus")
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return None
+    return text.getText(0, -1)
+
+
+def describe(node):
+    return {
+        "role": node.getRoleName(),
+        "name": node.name,
+        "description": node.description,
+        "text": text_of(node),
+    }
+
+
+def controls(app):
+    wanted = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PUSH_BUTTON}
+    return [describe(node) for node in walk(app) if node.getRole() in wanted]
+
+
+def alert(app, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for node in walk(app):
+            if node.getRole() == pyatspi.ROLE_ALERT:
+                return {
+                    "role": node.getRoleName(),
+                    "name": node.name,
+                    "texts": [child.name for child in walk(node) if child.getRole() == pyatspi.ROLE_LABEL],
+                    "buttons": [child.name for child in walk(node)
+                                if child.getRole() == pyatspi.ROLE_PUSH_BUTTON],
+                }
+        time.sleep(0.1)
+    sys.exit("no alert appeared on the accessibility bus")
+
+
+def main():
+    app = application(10)
+    if sys.argv[1] == "controls":
+        result = controls(app)
+    else:
+        result = alert(app, 10)
+    json.dump(result, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()
