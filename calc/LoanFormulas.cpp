@@ -1,5 +1,7 @@
 #include "LoanFormulas.h"
 
+#include <utility>
+
 namespace calc {
 namespace {
 
@@ -37,7 +39,7 @@ void ComputePayment(const Variant& loan_amount, const Variant& interest, const V
   a.Multiply(growth_factor);
   const Variant b = MonthlyRateDenominator(growth_factor);
   a.Divide(b);
-  payment = a;
+  payment = std::move(a);
 }
 
 void ComputeLoanAmount(const Variant& interest, const Variant& months, const Variant& payment,
@@ -49,7 +51,7 @@ void ComputeLoanAmount(const Variant& interest, const Variant& months, const Var
   Variant f = interest;
   f.Multiply(growth_factor);
   a.Divide(f);
-  loan_amount = a;
+  loan_amount = std::move(a);
 }
 
 }  // namespace calc
