@@ -34,5 +34,8 @@ fuzz: deps
 bench: build
 	bash scripts/run-benchmarks.sh build/release
 
+package: build
+	cd build/release && cpack
+
 clean:
 	rm -rf build

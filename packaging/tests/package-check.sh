@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the Debian package into a scratch directory, checks its control fields and files,
+# unpacks it into a scratch root and starts the unpacked program.
+set -euo pipefail
+here=$(dirname "$0")
+# shellcheck source=packaging/tests/lib.sh
+source "$here/lib.sh"
+cpack=$1 build=$2 id=$3 version=$4
+require_tools dpkg-deb
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/loan-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  fail "cpack failed: $(cat "$work/cpack.log")"
+debs=("$work"/out/*.deb)
+if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then fail "cpack made no single .deb: ${debs[*]}"; fi
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == loan ]] || fail "Package: $(field Package)"
+[[ $(field Version) == "$version" ]] || fail "Version: $(field Version), the project is $version"
+if command -v dpkg >/dev/null 2>&1; then
+  [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture: $(field Architecture)"
+fi
+depends=$(field Depends)
+echo "Depends: $depends"
+names=$(tr ',|' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/[ (:].*//')
+for wanted in libqt6widgets6 fonts-liberation; do
+  grep -qx "$wanted" <<<"$names" || fail "Depends lacks $wanted: $depends"
+done
+
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort)
+require_same_files "the packaged files" "$(installed_files "$id" .gz)" "$listed"
+
+dpkg-deb -x "$deb" "$work/root"
+check_installed_tree "$work/root/usr" "$id" .gz "$version"
+bash "$here/smoke-test.sh" "$work/root/usr/bin/loan" "$work/root/usr/share/applications/$id.desktop"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The desktop entry as desktop-file-validate reads it; hints fail too, not only errors.
+set -euo pipefail
+# shellcheck source=packaging/tests/lib.sh
+source "$(dirname "$0")/lib.sh"
+require_tools desktop-file-validate
+output=$(desktop-file-validate "$1" 2>&1) || fail "$output"
+[[ -z $output ]] || fail "$output"
+echo "desktop-file-validate: no complaint about $1"
