@@ -1,0 +1,248 @@
+# shellcheck shell=bash
+# A private X session for driving the calculator from outside its process: a virtual X server
+# on a display nobody else uses, openbox as the window manager, the program under test, and
+# helpers that act through the X server only (keys, pointer, window properties, clipboard).
+# Sourced by the real-window tests, scripts/screenshot.sh and scripts/bench-startup.sh.
+#
+# On exit, whatever the reason, every process started here is stopped. When the caller fails,
+# the session's logs, the window list and a screenshot are kept and their place is printed.
+
+set -euo pipefail
+shopt -s inherit_errexit
+
+session_name=${session_name:-$(basename "$0" .sh)}
+SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/loan-x11.XXXXXX")
+xvfb_pid=""
+openbox_pid=""
+loan_pid=""
+loan_rc=""
+
+log() { printf '[%s] %s\n' "$session_name" "$*" >&2; }
+fail() {
+  log "FAIL: $*"
+  exit 1
+}
+
+require_tools() {
+  local missing=() tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  if ((${#missing[@]})); then
+    fail "missing tools: ${missing[*]} (scripts/install-deps.sh installs scripts/debian-packages.txt)"
+  fi
+}
+
+alive() { # pid: true while the process runs; a zombie no longer counts
+  local pid=$1 state
+  [[ -n $pid ]] || return 1
+  state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -d ' ' -f 1) || return 1
+  [[ -n $state && $state != Z && $state != X ]]
+}
+
+stop_process() { # pid: TERM, then KILL if it lingers, then reap
+  local pid=$1 i
+  [[ -n $pid ]] || return 0
+  if alive "$pid"; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for ((i = 0; i < 30; i++)); do
+      alive "$pid" || break
+      sleep 0.1
+    done
+    if alive "$pid"; then kill -KILL "$pid" 2>/dev/null; fi
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+session_cleanup() {
+  local rc=$?
+  trap - EXIT INT TERM HUP
+  trap '' PIPE
+  set +e
+  if ((rc != 0)); then
+    if [[ -n ${DISPLAY:-} ]] && alive "$xvfb_pid"; then
+      log "windows at the time of failure:"
+      timeout 5 wmctrl -lG >&2
+      timeout 10 import -window root "$SESSION_DIR/failure.png" 2>/dev/null &&
+        log "screenshot: $SESSION_DIR/failure.png"
+    fi
+    local file
+    for file in "$SESSION_DIR"/*.log; do
+      [[ -s $file ]] || continue
+      log "---- $(basename "$file") ----"
+      tail -n 40 "$file" >&2
+    done
+    log "session files kept in $SESSION_DIR"
+    if [[ -n $loan_pid ]] && ! alive "$loan_pid"; then
+      wait "$loan_pid"
+      log "the program had ended with exit code $?"
+      loan_pid=""
+    fi
+  fi
+  stop_process "$loan_pid"
+  stop_process "$openbox_pid"
+  stop_process "$xvfb_pid"
+  ((rc == 0)) && rm -rf "$SESSION_DIR"
+  exit "$rc"
+}
+trap session_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+trap 'exit 141' PIPE
+
+# Starts Xvfb on a free display (the server itself picks and reports it, so parallel sessions
+# never race for a number) and openbox, and waits until the window manager has taken over.
+start_x() {
+  require_tools Xvfb openbox xdotool xprop xwininfo wmctrl xclip import
+  local display_file=$SESSION_DIR/display i
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+    3>"$display_file" >"$SESSION_DIR/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    [[ $(cat "$display_file") == *[0-9]* ]] && break
+    alive "$xvfb_pid" || fail "Xvfb exited before it opened a display"
+    sleep 0.1
+  done
+  local number
+  number=$(tr -dc '0-9' <"$display_file")
+  [[ -n $number ]] || fail "Xvfb reported no display within 10 s"
+  export DISPLAY=:$number
+
+  # The program writes amounts with the user's separators; the expected texts are the C locale's.
+  export LC_ALL=C.UTF-8
+  unset LANGUAGE
+  # Sizes and places are checked in pixels at the screen's 96 dpi, unscaled.
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING \
+    QT_STYLE_OVERRIDE
+  export XDG_RUNTIME_DIR=$SESSION_DIR/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # An empty configuration home: openbox runs with the system's defaults, not a user's.
+  mkdir "$SESSION_DIR/config"
+  XDG_CONFIG_HOME=$SESSION_DIR/config openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+  openbox_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    alive "$openbox_pid" || fail "openbox exited at start"
+    sleep 0.1
+  done
+  fail "openbox did not take over display $DISPLAY within 10 s"
+}
+
+start_loan() { # binary
+  [[ -x $1 ]] || fail "not an executable: $1"
+  QT_QPA_PLATFORM=xcb "$1" >"$SESSION_DIR/loan.log" 2>&1 &
+  loan_pid=$!
+}
+
+# Prints the id of the visible window whose title matches the regular expression. xdotool
+# matches case-insensitively; exact_title checks the case.
+wait_window() { # title-regex seconds
+  local id
+  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+  if [[ -z $id ]]; then
+    alive "$loan_pid" || fail "the program ended before a window '$1' appeared"
+    fail "no visible window titled '$1' within $2 s"
+  fi
+  printf '%s\n' "$id"
+}
+
+window_title() { # window: its _NET_WM_NAME
+  timeout 5 xprop -id "$1" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'
+}
+
+exact_title() { # window expected
+  local title
+  title=$(window_title "$1")
+  [[ $title == "$2" ]] || fail "window $1 is titled '$title', expected '$2'"
+}
+
+visible() { # window: true while it is mapped and viewable
+  timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+wait_gone() { # window seconds
+  local i
+  for ((i = 0; i < $2 * 20; i++)); do
+    visible "$1" || return 0
+    sleep 0.05
+  done
+  fail "window $1 ($(window_title "$1")) still visible after $2 s"
+}
+
+# The window's client area on the screen, the frame left out: "x y width height".
+client_geometry() { # window
+  timeout 5 xwininfo -id "$1" | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print x, y, w, h }'
+}
+
+wait_focus() { # window seconds: waits until the keyboard goes to the window
+  local i
+  for ((i = 0; i < $2 * 20; i++)); do
+    [[ $(timeout 5 xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.05
+  done
+  fail "window $1 did not get the keyboard focus within $2 s"
+}
+
+keys() { timeout 10 xdotool key --delay 40 "$@"; }
+type_text() { timeout 20 xdotool type --delay 40 -- "$1"; }
+
+# Clicks at a point given relative to the window's client area, after checking that the
+# pointer really is there and over that window.
+click_client() { # window dx dy
+  local x y
+  read -r x y _ _ < <(client_geometry "$1")
+  timeout 5 xdotool mousemove --sync $((x + $2)) $((y + $3))
+  # shellcheck disable=SC2034 # all four are set by the eval
+  local X Y WINDOW SCREEN
+  eval "$(timeout 5 xdotool getmouselocation --shell)"
+  [[ $X == $((x + $2)) && $Y == $((y + $3)) ]] ||
+    fail "pointer at $X,$Y instead of $((x + $2)),$((y + $3))"
+  # xdotool names the top-level window under the pointer: the frame the manager put it in.
+  local frame
+  frame=$(timeout 5 xwininfo -id "$1" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  [[ $WINDOW == "$(($1))" || $WINDOW == "$((frame))" ]] ||
+    fail "pointer at $X,$Y is over window $WINDOW, not over $1 or its frame $frame"
+  timeout 5 xdotool click 1
+}
+
+# The CLIPBOARD selection lives in the process that owns it; a sentinel owned by xclip shows
+# whether a copy happened since.
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+set_clipboard() { # text
+  printf '%s' "$1" | timeout 5 xclip -i -selection clipboard >/dev/null 2>&1
+  [[ $(clipboard) == "$1" ]] || fail "could not put a sentinel into the clipboard"
+}
+
+# Moves the focus with the given keys, copies the focused box with Ctrl+C and prints what the
+# clipboard then holds.
+copy_box_after() { # keys...
+  local sentinel="-- nothing copied --" i text
+  set_clipboard "$sentinel"
+  keys "$@" ctrl+c
+  for ((i = 0; i < 60; i++)); do
+    text=$(clipboard) || true
+    [[ $text != "$sentinel" ]] && break
+    sleep 0.05
+  done
+  printf '%s\n' "$text"
+}
+
+wait_exit() { # seconds: waits for the program to end and sets loan_rc
+  local i
+  for ((i = 0; i < $1 * 20; i++)); do
+    alive "$loan_pid" || break
+    sleep 0.05
+  done
+  alive "$loan_pid" && fail "the program still runs $1 s after its window was asked to close"
+  loan_rc=0
+  wait "$loan_pid" || loan_rc=$?
+  loan_pid=""
+  # A sanitizer build reports leaks and errors at exit; the exit code alone may not show them.
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$SESSION_DIR/loan.log"; then
+    fail "the program's output holds a sanitizer report (exit code $loan_rc)"
+  fi
+}

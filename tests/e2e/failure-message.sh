@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A failing command in the real program: "Payment" with every box empty brings up a modal
+# message box over the window, captioned with the application's title ("loan" for the
+# executable loan). Return closes it, the window stays; the focus is back on the button, so
+# Space runs the command again, and Esc closes the second box. Closing the window then ends
+# the process with exit code 0.
+# shellcheck source=scripts/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x11-session.sh"
+
+binary=${1:?usage: failure-message.sh path/to/loan}
+caption=loan
+start_x
+start_loan "$binary"
+win=$(wait_window '^Loan Calculator$' 10)
+wait_focus "$win" 5
+
+expect_message_box() {
+  local box
+  box=$(wait_window "^$caption\$" 5)
+  exact_title "$box" "$caption"
+  [[ $box != "$win" ]] || fail "the main window took the message box's caption"
+  timeout 5 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$win")\$" ||
+    fail "message box $box is not transient for the main window $win"
+  timeout 5 xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
+    fail "message box $box is not modal"
+  wait_focus "$box" 5
+  printf '%s\n' "$box"
+}
+
+# The "Payment" button spans 108..161 x 120..145 of the client area; this is its middle.
+click_client "$win" $((108 + 26)) $((120 + 12))
+box=$(expect_message_box)
+log "message box $box is up"
+keys Return
+wait_gone "$box" 5
+visible "$win" || fail "the main window went away with the message box"
+log "Return closed it"
+
+wait_focus "$win" 5
+log "Space: the focus should be back on the Payment button"
+keys space
+box=$(expect_message_box)
+keys Escape
+wait_gone "$box" 5
+visible "$win" || fail "the main window went away with the message box"
+log "Space on the focused button brought it back, Esc closed it"
+
+timeout 5 wmctrl -i -c "$win" || fail "wmctrl could not ask the window to close"
+wait_exit 10
+((loan_rc == 0)) || fail "the program ended with exit code $loan_rc after a close request"
