@@ -33,6 +33,10 @@ fuzz: deps
 
 bench: build
 	bash scripts/run-benchmarks.sh build/release
+	bash scripts/bench-startup.sh build/release/app/loan
+
+screenshot: build
+	bash scripts/screenshot.sh build/release/app/loan docs/screenshot.png
 
 package: build
 	cd build/release && cpack

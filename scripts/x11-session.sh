@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # A private X session for driving the calculator from outside its process: a virtual X server
-# on a display nobody else uses, openbox as the window manager, the program under test, and
+# on a display nobody else uses, IceWM as the window manager, the program under test, and
 # helpers that act through the X server only (keys, pointer, window properties, clipboard).
 # Sourced by the real-window tests, scripts/screenshot.sh and scripts/bench-startup.sh.
 #
@@ -13,7 +13,7 @@ shopt -s inherit_errexit
 session_name=${session_name:-$(basename "$0" .sh)}
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/loan-x11.XXXXXX")
 xvfb_pid=""
-openbox_pid=""
+wm_pid=""
 loan_pid=""
 loan_rc=""
 
@@ -80,7 +80,7 @@ session_cleanup() {
     fi
   fi
   stop_process "$loan_pid"
-  stop_process "$openbox_pid"
+  stop_process "$wm_pid"
   stop_process "$xvfb_pid"
   ((rc == 0)) && rm -rf "$SESSION_DIR"
   exit "$rc"
@@ -92,9 +92,9 @@ trap 'exit 129' HUP
 trap 'exit 141' PIPE
 
 # Starts Xvfb on a free display (the server itself picks and reports it, so parallel sessions
-# never race for a number) and openbox, and waits until the window manager has taken over.
+# never race for a number) and the window manager, and waits until the window manager has taken over.
 start_x() {
-  require_tools Xvfb openbox xdotool xprop xwininfo wmctrl xclip import
+  require_tools Xvfb icewm xdotool xprop xwininfo wmctrl xclip import
   local display_file=$SESSION_DIR/display i
   Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
     3>"$display_file" >"$SESSION_DIR/xvfb.log" 2>&1 &
@@ -117,16 +117,27 @@ start_x() {
     QT_STYLE_OVERRIDE
   export XDG_RUNTIME_DIR=$SESSION_DIR/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  # An empty configuration home: openbox runs with the system's defaults, not a user's.
-  mkdir "$SESSION_DIR/config"
-  XDG_CONFIG_HOME=$SESSION_DIR/config openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
-  openbox_pid=$!
+  # A private configuration: IceWM with the system's defaults, not a user's, and no task bar.
+  # IceWM, unlike openbox, honours a window's Motif hints, so the title bar shows exactly the
+  # buttons the program asks for.
+  export ICEWM_PRIVCFG=$SESSION_DIR/icewm
+  mkdir "$ICEWM_PRIVCFG"
+  # Its own buttons (minimise, maximise, close) stay, shown only where a window allows them;
+  # the title font is a common desktop size so that a small window's title fits.
+  cat >"$ICEWM_PRIVCFG/preferences" <<'PREFERENCES'
+ShowTaskBar=0
+TitleButtonsLeft="s"
+TitleButtonsRight="xmi"
+TitleFontNameXft="Liberation Sans:size=9"
+PREFERENCES
+  icewm >"$SESSION_DIR/icewm.log" 2>&1 &
+  wm_pid=$!
   for ((i = 0; i < 100; i++)); do
     timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    alive "$openbox_pid" || fail "openbox exited at start"
+    alive "$wm_pid" || fail "icewm exited at start"
     sleep 0.1
   done
-  fail "openbox did not take over display $DISPLAY within 10 s"
+  fail "icewm did not take over display $DISPLAY within 10 s"
 }
 
 start_loan() { # binary
@@ -201,11 +212,19 @@ click_client() { # window dx dy
   eval "$(timeout 5 xdotool getmouselocation --shell)"
   [[ $X == $((x + $2)) && $Y == $((y + $3)) ]] ||
     fail "pointer at $X,$Y instead of $((x + $2)),$((y + $3))"
-  # xdotool names the top-level window under the pointer: the frame the manager put it in.
-  local frame
-  frame=$(timeout 5 xwininfo -id "$1" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-  [[ $WINDOW == "$(($1))" || $WINDOW == "$((frame))" ]] ||
-    fail "pointer at $X,$Y is over window $WINDOW, not over $1 or its frame $frame"
+  # xdotool names the top-level window under the pointer: the outermost frame the manager put
+  # the window in, which may be several levels up.
+  local ancestor=$1 ancestors=() parent
+  while [[ -n $ancestor ]]; do
+    ancestors+=("$((ancestor))")
+    parent=$(timeout 5 xwininfo -id "$ancestor" -children |
+      sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [[ $parent == "$ancestor" || $(timeout 5 xwininfo -id "$parent" 2>/dev/null) == *"(the root window)"* ]] &&
+      break
+    ancestor=$parent
+  done
+  [[ " ${ancestors[*]} " == *" $WINDOW "* ]] ||
+    fail "pointer at $X,$Y is over window $WINDOW, not over $1 or a frame around it"
   timeout 5 xdotool click 1
 }
 

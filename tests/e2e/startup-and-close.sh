@@ -42,10 +42,10 @@ readonly MWM_DECOR_ALL=1 MWM_DECOR_MINIMIZE=32 MWM_DECOR_MAXIMIZE=64
 ((!(decorations & (MWM_DECOR_ALL | MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE)))) ||
   fail "_MOTIF_WM_HINTS decorations include minimise or maximise buttons: $motif"
 
-# What the window manager grants. Openbox keeps minimising available whatever the Motif hints
-# say, but a window of fixed size can be neither maximised nor resized.
+# What the window manager grants: closing, but neither minimising nor maximising. (It may list
+# resizing, which the equal minimum and maximum sizes above make a no-op.)
 allowed=$(timeout 5 xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
-for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
   [[ $allowed != *"_NET_WM_ACTION_$action"* ]] || fail "window manager allows $action: $allowed"
 done
 [[ $allowed == *_NET_WM_ACTION_CLOSE* ]] || fail "window manager does not allow CLOSE: $allowed"
