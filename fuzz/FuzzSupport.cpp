@@ -1,0 +1,487 @@
+#include "FuzzSupport.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "FloatingPointUnit.h"
+#include "FormatAmount.h"
+#include "NumberText.h"
+
+namespace fuzz {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string DescribeSeparators(const calc::NumberSeparators& separators) {
+  return "under " + Quote(separators.decimal.utf8()) + "/" + Quote(separators.thousands.utf8());
+}
+
+}  // namespace
+
+calc::NumberSeparators MakeSeparators(const SeparatorPair& pair) {
+  const auto decimal = calc::SeparatorChar::FromUtf8(pair.decimal);
+  const auto thousands = calc::SeparatorChar::FromUtf8(pair.thousands);
+  if (!decimal || !thousands) Fail("separator pair is not two characters");
+  return {*decimal, *thousands};
+}
+
+void Fail(const std::string& message) {
+  std::fprintf(stderr, "\n*** fuzz check failed: %s\n\n", message.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+std::string Quote(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string Describe(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a (%.17g)", value, value);
+  return text;
+}
+
+const char* ReasonName(calc::FailureReason reason) {
+  switch (reason) {
+    case calc::FailureReason::NotANumber: return "NotANumber";
+    case calc::FailureReason::InvalidOperation: return "InvalidOperation";
+    case calc::FailureReason::DivisionByZero: return "DivisionByZero";
+    case calc::FailureReason::Overflow: return "Overflow";
+  }
+  return "an unknown reason";
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string DescribeVariant(const calc::Variant& value) {
+  using Kind = calc::Variant::Kind;
+  switch (value.kind()) {
+    case Kind::Empty: return "empty";
+    case Kind::Integer: return "integer " + std::to_string(value.AsInteger());
+    case Kind::Real: return "real " + Describe(value.AsReal());
+    case Kind::Text: return "text " + Quote(value.AsText());
+  }
+  return "?";
+}
+
+bool SameVariant(const calc::Variant& a, const calc::Variant& b) {
+  using Kind = calc::Variant::Kind;
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Kind::Empty: return true;
+    case Kind::Integer: return a.AsInteger() == b.AsInteger();
+    case Kind::Real: return SameBits(a.AsReal(), b.AsReal());
+    case Kind::Text: return a.AsText() == b.AsText();
+  }
+  return false;
+}
+
+bool IsOneUtf8Character(std::string_view utf8) {
+  if (utf8.empty()) return false;
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  std::size_t length;
+  std::uint32_t code_point;
+  if (lead < 0x80) {
+    length = 1;
+    code_point = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code_point = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    code_point = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    code_point = lead & 0x07;
+  } else {
+    return false;
+  }
+  if (utf8.size() != length) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte & 0xC0) != 0x80) return false;
+    code_point = code_point << 6 | (byte & 0x3F);
+  }
+  constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code_point < kShortest[length]) return false;
+  if (code_point >= 0xD800 && code_point <= 0xDFFF) return false;
+  return code_point != 0 && code_point <= 0x10FFFF;
+}
+
+std::optional<double> ReferenceParse(std::string_view text,
+                                     const calc::NumberSeparators& separators) {
+  const std::string_view decimal = separators.decimal.utf8();
+  const std::string_view thousands = separators.thousands.utf8();
+  const bool grouping = decimal != thousands;
+  const bool space_groups = grouping && (thousands == "\u00A0" || thousands == "\u202F");
+
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  const std::string_view s = text.substr(begin, end - begin);
+
+  std::size_t i = 0;
+  const auto at = [&](std::string_view token) { return s.substr(i, token.size()) == token; };
+  const auto digit_at = [&](std::size_t k) { return k < s.size() && IsDigit(s[k]); };
+
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  std::string integer;
+  while (true) {
+    if (digit_at(i)) {
+      integer += s[i++];
+    } else if (!integer.empty() && grouping && at(thousands) && digit_at(i + thousands.size())) {
+      i += thousands.size();
+    } else if (!integer.empty() && space_groups && at(" ") && digit_at(i + 1)) {
+      i += 1;
+    } else {
+      break;
+    }
+  }
+  std::string fraction;
+  if (at(decimal)) {
+    i += decimal.size();
+    while (digit_at(i)) fraction += s[i++];
+  }
+  if (integer.empty() && fraction.empty()) return std::nullopt;
+  bool exponent_negative = false;
+  std::string exponent_digits;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) exponent_negative = s[i++] == '-';
+    while (digit_at(i)) exponent_digits += s[i++];
+    if (exponent_digits.empty()) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+
+  const std::string canonical =
+      std::string(negative ? "-" : "") + (integer.empty() ? "0" : integer) + "." +
+      (fraction.empty() ? "0" : fraction) + "e" + (exponent_negative ? "-" : "") +
+      (exponent_digits.empty() ? "0" : exponent_digits);
+  const double value = std::strtod(canonical.c_str(), nullptr);
+  if (!std::isinf(value)) return value;
+
+  // Beyond the largest double. The largest double is shown rounded up to 15 digits, as
+  // 1.79769313486232E308, so everything below 1.797693134862325E308 still reads as it.
+  // With the significant digits sd and the value 0.sd x 10^magnitude:
+  long long exponent = 0;
+  for (const char d : exponent_digits) {
+    exponent = std::min(exponent * 10 + (d - '0'), 1'000'000'000'000LL);
+  }
+  if (exponent_negative) exponent = -exponent;
+  const std::string digits = integer + fraction;
+  const std::size_t lead = digits.find_first_not_of('0');
+  const long long magnitude =
+      static_cast<long long>(integer.size()) - static_cast<long long>(lead) + exponent;
+  std::string significant = digits.substr(lead);
+  significant.erase(significant.find_last_not_of('0') + 1);
+  if (magnitude != 309 || !(significant < std::string("1797693134862325"))) return std::nullopt;
+  const double largest = std::numeric_limits<double>::max();
+  return negative ? -largest : largest;
+}
+
+std::string ReferenceAmountText(double amount, const calc::NumberSeparators& separators) {
+  const std::string decimal(separators.decimal.utf8());
+  const std::string thousands(separators.thousands.utf8());
+  const std::string zero = "0" + decimal + "00";
+  if (amount == 0) return zero;
+  const std::string sign = std::signbit(amount) ? "-" : "";
+
+  // glibc's printf gives the exactly rounded 18 significant digits, ties to even.
+  char printed[40];
+  std::snprintf(printed, sizeof printed, "%.17e", std::fabs(amount));
+  if (printed[1] != '.' || printed[19] != 'e')
+    Fail(std::string("unexpected printf form ") + printed);
+  std::string digits(1, printed[0]);
+  digits.append(printed + 2, 17);
+  int exponent = std::atoi(printed + 20);
+
+  if (exponent >= 18) {
+    std::string shown = digits.substr(0, 15);
+    if (digits[15] >= '5') {
+      std::size_t k = shown.size();
+      while (k > 0 && shown[k - 1] == '9') shown[--k] = '0';
+      if (k == 0) {
+        shown = "1" + std::string(14, '0');
+        ++exponent;
+      } else {
+        ++shown[k - 1];
+      }
+    }
+    shown.erase(std::max<std::size_t>(1, shown.find_last_not_of('0') + 1));
+    std::string text = sign + shown[0];
+    if (shown.size() > 1) text += decimal + shown.substr(1);
+    return text + "E" + std::to_string(exponent);
+  }
+
+  // The 18 digits as an integer N stand for N x 10^(exponent - 17); in cents that is
+  // N x 10^(exponent - 15), rounded half away from zero on its first dropped digit.
+  const std::uint64_t n = std::strtoull(digits.c_str(), nullptr, 10);
+  const int shift = exponent - 15;
+  unsigned __int128 cents = n;
+  if (shift >= 0) {
+    for (int k = 0; k < shift; ++k) cents *= 10;
+  } else if (-shift >= 19) {
+    cents = 0;  // the first dropped digit is a leading zero of N
+  } else {
+    unsigned __int128 scale = 1;
+    for (int k = 1; k < -shift; ++k) scale *= 10;
+    const unsigned first_dropped = static_cast<unsigned>((n / scale) % 10);
+    cents = n / (scale * 10) + (first_dropped >= 5 ? 1 : 0);
+  }
+  if (cents == 0) return zero;
+
+  const std::string whole = std::to_string(static_cast<std::uint64_t>(cents / 100));
+  const unsigned hundredths = static_cast<unsigned>(cents % 100);
+  std::string text = sign;
+  for (std::size_t k = 0; k < whole.size(); ++k) {
+    text += whole[k];
+    const std::size_t remaining = whole.size() - k - 1;
+    if (remaining > 0 && remaining % 3 == 0) text += thousands;
+  }
+  text += decimal;
+  text += static_cast<char>('0' + hundredths / 10);
+  text += static_cast<char>('0' + hundredths % 10);
+  return text;
+}
+
+namespace {
+
+bool Consume(std::string_view& s, std::string_view token) {
+  if (s.substr(0, token.size()) != token) return false;
+  s.remove_prefix(token.size());
+  return true;
+}
+
+std::size_t ConsumeDigits(std::string_view& s) {
+  std::size_t n = 0;
+  while (n < s.size() && IsDigit(s[n])) ++n;
+  s.remove_prefix(n);
+  return n;
+}
+
+}  // namespace
+
+// -?(0|[1-9][0-9]{0,2}(T[0-9]{3})*)D[0-9]{2}
+bool HasPictureShape(std::string_view s, const calc::NumberSeparators& separators) {
+  Consume(s, "-");
+  if (s.empty() || !IsDigit(s[0])) return false;
+  const bool leading_zero = s[0] == '0';
+  const std::size_t head = ConsumeDigits(s);
+  if (head > 3 || (leading_zero && head != 1)) return false;
+  while (!leading_zero && Consume(s, separators.thousands.utf8())) {
+    if (ConsumeDigits(s) != 3) return false;
+  }
+  return Consume(s, separators.decimal.utf8()) && ConsumeDigits(s) == 2 && s.empty();
+}
+
+// -?[1-9](D[0-9]{0,13}[1-9])?E(18..308)
+bool HasScientificShape(std::string_view s, const calc::NumberSeparators& separators) {
+  Consume(s, "-");
+  if (s.empty() || s[0] < '1' || s[0] > '9') return false;
+  s.remove_prefix(1);
+  if (Consume(s, separators.decimal.utf8())) {
+    const std::string_view digits = s;
+    const std::size_t n = ConsumeDigits(s);
+    if (n == 0 || n > 14 || digits[n - 1] == '0') return false;
+  }
+  if (!Consume(s, "E") || s.empty() || s[0] == '0') return false;
+  const std::string_view exponent = s;
+  if (ConsumeDigits(s) == 0 || !s.empty() || exponent.size() > 3) return false;
+  const int x = std::atoi(std::string(exponent).c_str());
+  return x >= 18 && x <= 308;
+}
+
+double ShownValue(std::string_view text, const calc::NumberSeparators& separators) {
+  const std::string_view decimal = separators.decimal.utf8();
+  const std::string_view thousands = separators.thousands.utf8();
+  std::string plain;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.substr(i, thousands.size()) == thousands) {
+      i += thousands.size();
+    } else if (text.substr(i, decimal.size()) == decimal) {
+      plain += '.';
+      i += decimal.size();
+    } else {
+      plain += text[i++];
+    }
+  }
+  return std::strtod(plain.c_str(), nullptr);
+}
+
+void CheckAmountText(double amount, const calc::NumberSeparators& separators) {
+  const std::string text = calc::FormatAmount(amount, separators);
+  const auto context = [&] {
+    return "FormatAmount(" + Describe(amount) + ") " + DescribeSeparators(separators) + " gave " +
+           Quote(text);
+  };
+  const std::string expected = ReferenceAmountText(amount, separators);
+  FUZZ_REQUIRE(text == expected, context() + ", expected " + Quote(expected));
+
+  const bool scientific = std::fabs(amount) >= 1e18;
+  FUZZ_REQUIRE(
+      scientific ? HasScientificShape(text, separators) : HasPictureShape(text, separators),
+      context() + ": not the " + (scientific ? "scientific" : "picture") + " shape");
+  FUZZ_REQUIRE(text.rfind("-0" + std::string(separators.decimal.utf8()) + "00", 0) != 0,
+               context() + ": a negative zero");
+
+  const std::optional<double> read = calc::ParseNumber(text, separators);
+  FUZZ_REQUIRE(read.has_value(), context() + ", which does not read back");
+  // The largest double is shown as 1.79769313486232E308, which lies above it and reads as it.
+  double shown = ShownValue(text, separators);
+  if (std::isinf(shown)) shown = std::copysign(std::numeric_limits<double>::max(), shown);
+  FUZZ_REQUIRE(SameBits(*read, shown),
+               context() + ", which reads back as " + Describe(*read) + ", not " + Describe(shown));
+  const double error = std::fabs(*read - amount);
+  if (scientific) {
+    // Half a unit of the 15th digit, after half a unit of the 18th, then the reading's rounding.
+    FUZZ_REQUIRE(error <= std::fabs(amount) * (5e-15 + 5e-18) + 2 * std::fabs(*read) * 0x1p-53,
+                 context() + ": too far off");
+  } else {
+    FUZZ_REQUIRE(error <= 0.005 + std::fabs(amount) * 1e-17 + 2 * std::fabs(*read) * 0x1p-53,
+                 context() + ": too far off");
+  }
+}
+
+bool Outcome::operator==(const Outcome& other) const {
+  if (failed != other.failed) return false;
+  return failed ? reason == other.reason : SameBits(value, other.value);
+}
+
+std::string Describe(const Outcome& outcome) {
+  return outcome.failed ? std::string("failure ") + ReasonName(outcome.reason)
+                        : Describe(outcome.value);
+}
+
+const char* OperationName(Operation operation) {
+  switch (operation) {
+    case Operation::Add: return "Add";
+    case Operation::Subtract: return "Subtract";
+    case Operation::Multiply: return "Multiply";
+    case Operation::Divide: return "Divide";
+  }
+  return "?";
+}
+
+Outcome ReferenceOperation(Operation operation, double left, double right) {
+  const long double l = left;
+  const long double r = right;
+  long double result = 0;
+  switch (operation) {
+    case Operation::Add: result = l + r; break;
+    case Operation::Subtract: result = l - r; break;
+    case Operation::Multiply: result = l * r; break;
+    case Operation::Divide:
+      // Decided here rather than by dividing, which would leave the flags raised.
+      if (right == 0) {
+        return Outcome::Failure(left == 0 ? calc::FailureReason::InvalidOperation
+                                          : calc::FailureReason::DivisionByZero);
+      }
+      result = l / r;
+      break;
+  }
+  // From half a unit above the largest double on, the store rounds to infinity.
+  constexpr long double kStoreOverflows = 0x1.fffffffffffff8p+1023L;
+  if (std::fabs(result) >= kStoreOverflows) return Outcome::Failure(calc::FailureReason::Overflow);
+  return Outcome::Value(static_cast<double>(result));
+}
+
+namespace {
+
+std::string DescribeCall(const char* function, double x, const Outcome& outcome) {
+  return std::string(function) + "(" + Describe(x) + ") gave " + Describe(outcome);
+}
+
+void RequireClose(const char* function, double x, const Outcome& outcome, long double expected) {
+  FUZZ_REQUIRE(!outcome.failed, DescribeCall(function, x, outcome));
+  const long double tolerance = std::max(std::fabs(expected) * 0x1p-51L, 0x1p-1074L);
+  FUZZ_REQUIRE(std::fabs(outcome.value - expected) <= tolerance,
+               DescribeCall(function, x, outcome) + ", expected about " +
+                   Describe(static_cast<double>(expected)));
+}
+
+}  // namespace
+
+void CheckNaturalLog(double x, const Outcome& outcome) {
+  if (x == 0) {
+    FUZZ_REQUIRE(outcome.failed && outcome.reason == calc::FailureReason::DivisionByZero,
+                 DescribeCall("NaturalLog", x, outcome));
+  } else if (x < 0) {
+    FUZZ_REQUIRE(outcome.failed && outcome.reason == calc::FailureReason::InvalidOperation,
+                 DescribeCall("NaturalLog", x, outcome));
+  } else {
+    RequireClose("NaturalLog", x, outcome, std::log(static_cast<long double>(x)));
+  }
+}
+
+void CheckExponential(double x, const Outcome& outcome) {
+  const auto overflows = [&] {
+    FUZZ_REQUIRE(outcome.failed && outcome.reason == calc::FailureReason::Overflow,
+                 DescribeCall("Exponential", x, outcome));
+  };
+  // expl itself overflows from about 11356.5 on, which would leave the flags raised.
+  if (x > 11356) return overflows();
+  const long double expected = std::exp(static_cast<long double>(x));
+  constexpr long double kStoreOverflows = 0x1.fffffffffffff8p+1023L;
+  // Within a few units of the limit either side of it is a fair answer.
+  if (std::fabs(expected / kStoreOverflows - 1) < 0x1p-50L) {
+    if (outcome.failed) return overflows();
+    return RequireClose("Exponential", x, outcome, expected);
+  }
+  if (expected >= kStoreOverflows) return overflows();
+  RequireClose("Exponential", x, outcome, expected);
+}
+
+void RequireCleanUnit(const char* after) {
+#if defined(__x86_64__) || defined(__i386__)
+  constexpr std::uint16_t kControlBits = 0x1F3F;  // bit 6 is reserved and reads as one
+  constexpr std::uint16_t kFailureFlags = 0x000D;
+  constexpr std::uint16_t kStackFault = 0x0040;
+  constexpr std::uint16_t kErrorSummary = 0x0080;
+  constexpr std::uint16_t kTop = 0x3800;
+  const calc::fpu::State state = calc::fpu::ReadState();
+  const bool clean =
+      (state.control_word & kControlBits) == (calc::fpu::kControlWord & kControlBits) &&
+      (state.status_word & (kFailureFlags | kStackFault | kErrorSummary | kTop)) == 0 &&
+      state.tag_word == 0xFFFF;
+  if (!clean) {
+    char words[96];
+    std::snprintf(words, sizeof words, "control %04X, status %04X, tag %04X", state.control_word,
+                  state.status_word, state.tag_word);
+    Fail(std::string("unit not clean after ") + after + ": " + words);
+  }
+#else
+  (void)after;  // the fallback has no status word to look at
+#endif
+}
+
+void LeaveStaleFailureFlags() {
+  volatile long double zero = 0;
+  volatile long double one = 1;
+  volatile long double largest = LDBL_MAX;
+  volatile long double result;
+  result = zero / zero;
+  result = one / zero;
+  result = largest * largest;
+  (void)result;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a while on a copy of its seed corpus and fails on any finding.
+# Usage: run-fuzzers.sh <directory with the fuzz binaries> <seconds per target>
+# FUZZ_WORK_DIR sets where the working corpora and any crash inputs go (default: fuzz/corpus-work).
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 <bin-dir> <seconds-per-target>" >&2
+  exit 2
+fi
+bin_dir=$1
+seconds=$2
+if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+  echo "$0: seconds must be a positive whole number, not '$seconds'" >&2
+  exit 2
+fi
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work_dir=${FUZZ_WORK_DIR:-$here/corpus-work}
+
+# Longest input each target is given: a pasted number, one double and a pair byte, three lines.
+declare -A max_len=(
+  [fuzz_number_text]=512
+  [fuzz_format_amount]=16
+  [fuzz_loan_formulas]=256
+)
+targets=(fuzz_number_text fuzz_format_amount fuzz_loan_formulas)
+
+for target in "${targets[@]}"; do
+  if [[ ! -x $bin_dir/$target ]]; then
+    echo "$0: $bin_dir/$target is missing; build the fuzz preset first" >&2
+    exit 2
+  fi
+done
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+final_stat() {  # the value of one of libFuzzer's final statistics in a log, or 0
+  sed -n "s/^stat::$1: *//p" "$2" | tail -n 1 | grep . || echo 0
+}
+
+failed=()
+summaries=()
+for target in "${targets[@]}"; do
+  corpus=$work_dir/$target
+  artifacts=$work_dir/artifacts/$target
+  log=$work_dir/$target.log
+  rm -rf "$corpus" "$artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  cp "$here/corpus/$target"/* "$corpus/"
+  seeds=$(find "$corpus" -type f | wc -l)
+
+  options=(
+    -max_total_time="$seconds"
+    -max_len="${max_len[$target]}"
+    -timeout=10
+    -rss_limit_mb=2048
+    -print_final_stats=1
+    -artifact_prefix="$artifacts/"
+  )
+  dict=$here/dict/${target#fuzz_}.dict
+  if [[ -f $dict ]]; then options+=(-dict="$dict"); fi
+
+  echo "== $target for ${seconds}s"
+  status=0
+  "$bin_dir/$target" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
+
+  runs=$(final_stat number_of_executed_units "$log")
+  per_second=$(final_stat average_exec_per_sec "$log")
+  files=$(find "$corpus" -type f | wc -l)
+  findings=$(find "$artifacts" -type f | wc -l)
+  if [[ $status -ne 0 || $findings -ne 0 ]]; then
+    failed+=("$target")
+    echo "-- $target FAILED (exit $status); the end of its log:"
+    tail -n 40 "$log"
+    find "$artifacts" -type f -printf '   input: %p\n'
+    summaries+=("$target: FAILED, exit $status, $findings finding(s) in $artifacts, log $log")
+  else
+    summaries+=("$target: ok, ${seconds}s, $runs runs ($per_second/s), corpus $seeds -> $files files")
+  fi
+done
+
+echo
+printf '%s\n' "${summaries[@]}"
+if [[ ${#failed[@]} -ne 0 ]]; then
+  echo "fuzzing found problems in: ${failed[*]}" >&2
+  exit 1
+fi
