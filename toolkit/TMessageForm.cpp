@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -28,12 +29,19 @@ QAccessibleInterface* AlertFactory(const QString& class_name, QObject* object) {
   return nullptr;
 }
 
-// The caption icon of a box without icon; a null icon would fall back to the application's.
-QIcon NoIcon() {
-  QPixmap transparent(16, 16);
-  transparent.fill(Qt::transparent);
-  return QIcon(transparent);
-}
+// The caption icon of a box without icon. A null icon would fall back to the application's and a
+// transparent one is drawn as a black square by some window managers; an icon that is not null
+// but yields no pixmap leaves the window with no icon property at all.
+class NoIconEngine : public QIconEngine {
+ public:
+  void paint(QPainter*, const QRect&, QIcon::Mode, QIcon::State) override {}
+  QPixmap pixmap(const QSize&, QIcon::Mode, QIcon::State) override { return {}; }
+  QPixmap scaledPixmap(const QSize&, QIcon::Mode, QIcon::State, qreal) override { return {}; }
+  QIconEngine* clone() const override { return new NoIconEngine; }
+  bool isNull() override { return false; }
+};
+
+QIcon NoIcon() { return QIcon(new NoIconEngine); }
 
 }  // namespace
 

@@ -23,6 +23,9 @@ expect_message_box() {
     fail "message box $box is not transient for the main window $win"
   timeout 5 xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
     fail "message box $box is not modal"
+  # The box asks for no icon; what the window manager draws in its place is its own choice.
+  timeout 5 xprop -id "$box" _NET_WM_ICON | grep -q 'not found' ||
+    fail "message box $box carries an icon"
   wait_focus "$box" 5
   printf '%s\n' "$box"
 }
