@@ -151,7 +151,9 @@ double ShownValue(std::string text, const NumberSeparators& separators) {
       plain.push_back(text[i++]);
     }
   }
-  return std::strtod(plain.c_str(), nullptr);
+  // The largest shown amounts lie just above the largest double, which is what they read as.
+  const double value = std::strtod(plain.c_str(), nullptr);
+  return std::isinf(value) ? std::copysign(std::numeric_limits<double>::max(), value) : value;
 }
 
 std::vector<double> SampleAmounts() {
@@ -172,6 +174,12 @@ std::vector<double> SampleAmounts() {
   }
   std::uniform_real_distribution<double> exponent(15, 19);
   for (int i = 0; i < 4000; ++i) amounts.push_back(std::pow(10.0, exponent(random)));
+  // Where rounding to 18 digits and then to 15 moves furthest, and next to the largest double.
+  amounts.push_back(0x1.26686c13833bfp+621);
+  for (double v = std::numeric_limits<double>::max(), i = 0; i < 8; ++i, v = std::nextafter(v, 0.0)) {
+    amounts.push_back(v);
+    amounts.push_back(-v);
+  }
   for (double v = 1e18, w = 1e18; amounts.size() < 14000; v = std::nextafter(v, 0.0),
               w = std::nextafter(w, 1e300)) {
     amounts.push_back(v);
@@ -197,7 +205,9 @@ TEST_P(FormatAmountProperty, ShapeAndReadBack) {
     ASSERT_EQ(*read, ShownValue(text, separators)) << text;
     const double error = std::fabs(*read - v);
     if (is_scientific) {
-      ASSERT_LE(error, std::fabs(v) * 5.0000001e-15) << text << " for " << std::hexfloat << v;
+      // Half a unit in the 15th digit, after the value was rounded to 18 digits first.
+      ASSERT_LE(error, std::fabs(v) * (5e-15 + 5e-18) + std::fabs(*read) * 0x1p-53)
+          << text << " for " << std::hexfloat << v;
     } else {
       ASSERT_LE(error, 0.005 + std::fabs(v) * 1e-17 + 2 * std::fabs(*read) * 0x1p-53)
           << text << " for " << std::hexfloat << v;
