@@ -10,6 +10,7 @@
 
 #include "FloatingPointUnit.h"
 #include "FormatAmount.h"
+#include "AmountShape.h"
 #include "NumberText.h"
 
 namespace fuzz {
@@ -263,69 +264,9 @@ std::string ReferenceAmountText(double amount, const calc::NumberSeparators& sep
   return text;
 }
 
-namespace {
-
-bool Consume(std::string_view& s, std::string_view token) {
-  if (s.substr(0, token.size()) != token) return false;
-  s.remove_prefix(token.size());
-  return true;
-}
-
-std::size_t ConsumeDigits(std::string_view& s) {
-  std::size_t n = 0;
-  while (n < s.size() && IsDigit(s[n])) ++n;
-  s.remove_prefix(n);
-  return n;
-}
-
-}  // namespace
-
-// -?(0|[1-9][0-9]{0,2}(T[0-9]{3})*)D[0-9]{2}
-bool HasPictureShape(std::string_view s, const calc::NumberSeparators& separators) {
-  Consume(s, "-");
-  if (s.empty() || !IsDigit(s[0])) return false;
-  const bool leading_zero = s[0] == '0';
-  const std::size_t head = ConsumeDigits(s);
-  if (head > 3 || (leading_zero && head != 1)) return false;
-  while (!leading_zero && Consume(s, separators.thousands.utf8())) {
-    if (ConsumeDigits(s) != 3) return false;
-  }
-  return Consume(s, separators.decimal.utf8()) && ConsumeDigits(s) == 2 && s.empty();
-}
-
-// -?[1-9](D[0-9]{0,13}[1-9])?E(18..308)
-bool HasScientificShape(std::string_view s, const calc::NumberSeparators& separators) {
-  Consume(s, "-");
-  if (s.empty() || s[0] < '1' || s[0] > '9') return false;
-  s.remove_prefix(1);
-  if (Consume(s, separators.decimal.utf8())) {
-    const std::string_view digits = s;
-    const std::size_t n = ConsumeDigits(s);
-    if (n == 0 || n > 14 || digits[n - 1] == '0') return false;
-  }
-  if (!Consume(s, "E") || s.empty() || s[0] == '0') return false;
-  const std::string_view exponent = s;
-  if (ConsumeDigits(s) == 0 || !s.empty() || exponent.size() > 3) return false;
-  const int x = std::atoi(std::string(exponent).c_str());
-  return x >= 18 && x <= 308;
-}
-
-double ShownValue(std::string_view text, const calc::NumberSeparators& separators) {
-  const std::string_view decimal = separators.decimal.utf8();
-  const std::string_view thousands = separators.thousands.utf8();
-  std::string plain;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.substr(i, thousands.size()) == thousands) {
-      i += thousands.size();
-    } else if (text.substr(i, decimal.size()) == decimal) {
-      plain += '.';
-      i += decimal.size();
-    } else {
-      plain += text[i++];
-    }
-  }
-  return std::strtod(plain.c_str(), nullptr);
-}
+using calc::testing::HasPictureShape;
+using calc::testing::HasScientificShape;
+using calc::testing::ShownValue;
 
 void CheckAmountText(double amount, const calc::NumberSeparators& separators) {
   const std::string text = calc::FormatAmount(amount, separators);
@@ -346,8 +287,7 @@ void CheckAmountText(double amount, const calc::NumberSeparators& separators) {
   const std::optional<double> read = calc::ParseNumber(text, separators);
   FUZZ_REQUIRE(read.has_value(), context() + ", which does not read back");
   // The largest double is shown as 1.79769313486232E308, which lies above it and reads as it.
-  double shown = ShownValue(text, separators);
-  if (std::isinf(shown)) shown = std::copysign(std::numeric_limits<double>::max(), shown);
+  const double shown = ShownValue(text, separators);
   FUZZ_REQUIRE(SameBits(*read, shown),
                context() + ", which reads back as " + Describe(*read) + ", not " + Describe(shown));
   const double error = std::fabs(*read - amount);

@@ -58,11 +58,6 @@ std::optional<double> ReferenceParse(std::string_view text,
 // The display text of an amount, worked out with printf digits and integer rounding.
 std::string ReferenceAmountText(double amount, const calc::NumberSeparators& separators);
 
-bool HasPictureShape(std::string_view text, const calc::NumberSeparators& separators);
-bool HasScientificShape(std::string_view text, const calc::NumberSeparators& separators);
-// What an amount text shows, read by the C library once the separators are taken out.
-double ShownValue(std::string_view text, const calc::NumberSeparators& separators);
-
 // FormatAmount(amount, separators) is the reference text, has the picture's or the scientific
 // shape, never shows a negative zero, and reads back as the value it shows.
 void CheckAmountText(double amount, const calc::NumberSeparators& separators);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AmountShape.h"
 #include "NumberText.h"
 #include "SeparatorsScope.h"
 
@@ -92,69 +93,9 @@ TEST(FormatAmount, UsesTheProcessWideSeparatorsAtTheMomentOfTheCall) {
 // --- Property: every text has the picture's or the scientific shape and reads back as the value
 // --- it shows, under several separator pairs.
 
-// Consumes `token` from the front of `s`.
-bool Consume(std::string_view& s, std::string_view token) {
-  if (s.substr(0, token.size()) != token) return false;
-  s.remove_prefix(token.size());
-  return true;
-}
-
-std::size_t ConsumeDigits(std::string_view& s) {
-  std::size_t n = 0;
-  while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
-  s.remove_prefix(n);
-  return n;
-}
-
-// -?(0|[1-9][0-9]{0,2}(T[0-9]{3})*)D[0-9]{2}
-bool HasPictureShape(std::string_view s, const NumberSeparators& separators) {
-  Consume(s, "-");
-  if (s.empty() || s[0] < '0' || s[0] > '9') return false;
-  const bool leading_zero = s[0] == '0';
-  const std::size_t head = ConsumeDigits(s);
-  if (head > 3 || (leading_zero && head != 1)) return false;
-  while (!leading_zero && Consume(s, separators.thousands.utf8())) {
-    if (ConsumeDigits(s) != 3) return false;
-  }
-  return Consume(s, separators.decimal.utf8()) && ConsumeDigits(s) == 2 && s.empty();
-}
-
-// -?[1-9](D[0-9]{0,13}[1-9])?E(18..308)
-bool HasScientificShape(std::string_view s, const NumberSeparators& separators) {
-  Consume(s, "-");
-  if (s.empty() || s[0] < '1' || s[0] > '9') return false;
-  s.remove_prefix(1);
-  if (Consume(s, separators.decimal.utf8())) {
-    const std::string_view digits = s;
-    const std::size_t n = ConsumeDigits(s);
-    if (n == 0 || n > 14 || digits[n - 1] == '0') return false;
-  }
-  if (!Consume(s, "E") || s.empty() || s[0] == '0') return false;
-  const std::string_view exponent = s;
-  if (ConsumeDigits(s) == 0 || !s.empty()) return false;
-  const int x = std::atoi(std::string(exponent).c_str());
-  return x >= 18 && x <= 308;
-}
-
-// What the text shows, read by the C library in the "C" locale.
-double ShownValue(std::string text, const NumberSeparators& separators) {
-  std::string plain;
-  const std::string_view decimal = separators.decimal.utf8();
-  const std::string_view thousands = separators.thousands.utf8();
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, thousands.size(), thousands) == 0) {
-      i += thousands.size();
-    } else if (text.compare(i, decimal.size(), decimal) == 0) {
-      plain.push_back('.');
-      i += decimal.size();
-    } else {
-      plain.push_back(text[i++]);
-    }
-  }
-  // The largest shown amounts lie just above the largest double, which is what they read as.
-  const double value = std::strtod(plain.c_str(), nullptr);
-  return std::isinf(value) ? std::copysign(std::numeric_limits<double>::max(), value) : value;
-}
+using calc::testing::HasPictureShape;
+using calc::testing::HasScientificShape;
+using calc::testing::ShownValue;
 
 std::vector<double> SampleAmounts() {
   std::mt19937_64 random(20261222);
