@@ -12,12 +12,7 @@ start_loan "$binary"
 win=$(wait_window '^Loan Calculator$' 10)
 wait_focus "$win" 5
 
-type_text 10000
-keys Tab
-type_text 12
-keys Tab
-type_text 12
-click_client "$win" $((108 + 26)) $((120 + 12))
+type_example_and_click_payment "$win"
 # Read the result back, so that the picture is taken only once it is there, then give the
 # focus back to the button, where the click left it.
 result=$(copy_box_after shift+Tab)

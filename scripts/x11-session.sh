@@ -228,6 +228,20 @@ click_client() { # window dx dy
   timeout 5 xdotool click 1
 }
 
+# The places of the buttons in the window's client area: the middle of each.
+readonly PAYMENT_BUTTON=(134 132) RESET_BUTTON=(129 96) LOAN_BUTTON=(134 52)
+
+# The figures of the example: 10000 at 12 % over 12 months typed from the keyboard, starting
+# in the loan amount box where the focus stands at start, then a click on "Payment".
+type_example_and_click_payment() { # window
+  type_text 10000
+  keys Tab
+  type_text 12
+  keys Tab
+  type_text 12
+  click_client "$1" "${PAYMENT_BUTTON[@]}"
+}
+
 # The CLIPBOARD selection lives in the process that owns it; a sentinel owned by xclip shows
 # whether a copy happened since.
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }

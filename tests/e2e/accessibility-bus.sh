@@ -46,12 +46,7 @@ expect "box descriptions" "'|'.join(c['description'] for c in $boxes)" \
 expect "button names" "'|'.join(sorted(c['name'] for c in data if c['role'] == 'push button'))" \
   "Loan|Payment|Reset"
 
-type_text 10000
-keys Tab
-type_text 12
-keys Tab
-type_text 12
-click_client "$win" $((108 + 26)) $((120 + 12))
+type_example_and_click_payment "$win"
 for ((i = 0; i < 50; i++)); do
   controls=$("${reader[@]}" controls) || fail "could not read the window's controls"
   [[ $(json_field "[c['text'] for c in $boxes][3]" <<<"$controls") == 888.49 ]] && break
@@ -60,8 +55,8 @@ done
 expect "payment box text" "[c['text'] for c in $boxes][3]" "888.49"
 
 # Reset, then "Payment" on empty boxes: the message box must be announced as an alert.
-click_client "$win" $((108 + 21)) $((84 + 12))
-click_client "$win" $((108 + 26)) $((120 + 12))
+click_client "$win" "${RESET_BUTTON[@]}"
+click_client "$win" "${PAYMENT_BUTTON[@]}"
 message=$("${reader[@]}" alert) || fail "the message box was not announced"
 log "alert: $message"
 [[ $(json_field "data['role']" <<<"$message") == alert ]] || fail "the message box is not an alert"

@@ -30,8 +30,7 @@ expect_message_box() {
   printf '%s\n' "$box"
 }
 
-# The "Payment" button spans 108..161 x 120..145 of the client area; this is its middle.
-click_client "$win" $((108 + 26)) $((120 + 12))
+click_client "$win" "${PAYMENT_BUTTON[@]}"
 box=$(expect_message_box)
 log "message box $box is up"
 keys Return

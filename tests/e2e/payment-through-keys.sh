@@ -11,13 +11,7 @@ start_loan "$binary"
 win=$(wait_window '^Loan Calculator$' 10)
 wait_focus "$win" 5
 
-type_text 10000
-keys Tab
-type_text 12
-keys Tab
-type_text 12
-# The "Payment" button spans 108..161 x 120..145 of the client area; this is its middle.
-click_client "$win" $((108 + 26)) $((120 + 12))
+type_example_and_click_payment "$win"
 
 expect_box() { # name expected keys...
   local name=$1 expected=$2 text
