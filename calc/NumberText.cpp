@@ -127,30 +127,13 @@ bool IsNoBreakSpace(const SeparatorChar& c) {
   return c.utf8() == kNoBreakSpace || c.utf8() == kNarrowNoBreakSpace;
 }
 
-// Most typed numbers are a few plain digits ("12", "10000"): read them without the rewrite.
-std::optional<double> ParseShortDigits(std::string_view text) {
-  constexpr std::size_t kMaxExactDigits = 9;  // below 2^53, so the value is exact
-  if (text.empty() || text.size() > kMaxExactDigits) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  return static_cast<double>(value);
-}
-
-bool IsAsciiDigit(std::string_view character) {
-  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
-}
-
 }  // namespace
 
-std::optional<double> ParseNumber(std::string_view text, const NumberSeparators& separators) {
+namespace detail {
+
+std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparators& separators) {
   const std::string_view decimal = separators.decimal.utf8();
   const std::string_view thousands = separators.thousands.utf8();
-  if (!IsAsciiDigit(decimal) && !IsAsciiDigit(thousands)) {
-    if (const std::optional<double> plain = ParseShortDigits(text)) return plain;
-  }
   // Where both settings are the same character it is read as the decimal separator.
   const bool grouping = thousands != decimal;
   const bool space_groups = grouping && IsNoBreakSpace(separators.thousands);
@@ -252,4 +235,5 @@ std::optional<double> ParseNumber(std::string_view text, const NumberSeparators&
   return value;
 }
 
+}  // namespace detail
 }  // namespace calc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +19,39 @@ namespace calc {
 // Rejected (nullopt): anything else, including an empty or blank text, a lone sign or separator,
 // infinity and NaN words, hexadecimal, and numbers beyond the range of a double.
 // Example: ParseNumber("1,234.5", {".", ","}) == 1234.5. Linear in the length of the text.
-std::optional<double> ParseNumber(std::string_view text, const NumberSeparators& separators);
+inline std::optional<double> ParseNumber(std::string_view text,
+                                         const NumberSeparators& separators);
+
+namespace detail {
+
+std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparators& separators);
+
+// Most typed numbers are a few plain digits ("12", "10000"); they are read here, inline, because
+// every arithmetic step reads its text operands anew.
+inline std::optional<double> ParseShortDigits(std::string_view text) {
+  constexpr std::size_t kMaxExactDigits = 9;  // below 2^53, so the value is exact
+  if (text.empty() || text.size() > kMaxExactDigits) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return static_cast<double>(value);
+}
+
+inline bool IsAsciiDigit(std::string_view character) {
+  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
+
+}  // namespace detail
+
+inline std::optional<double> ParseNumber(std::string_view text,
+                                         const NumberSeparators& separators) {
+  if (!detail::IsAsciiDigit(separators.decimal.utf8()) &&
+      !detail::IsAsciiDigit(separators.thousands.utf8())) {
+    if (const std::optional<double> plain = detail::ParseShortDigits(text)) return plain;
+  }
+  return detail::ParseFullNumber(text, separators);
+}
 
 }  // namespace calc
