@@ -297,3 +297,34 @@ TEST_F(WindowTest, LocaleChangeNoticeRereadsTheUsersConventions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, HintsAreOnWithTheirTimingForTheWholeApplication) {
+  const toolkit::TApplication* application = toolkit::Application();
+  ASSERT_NE(application, nullptr);
+  ASSERT_TRUE(application->ShowHint());
+  EXPECT_EQ(application->Hints()->Timing().pause, std::chrono::milliseconds(500));
+  EXPECT_EQ(application->Hints()->Timing().hide, std::chrono::milliseconds(2500));
+}
+
+// The loan amount box switches the input method off each time it gets the focus, and only where
+// the user's language is typed through one; the other boxes leave it alone.
+TEST_F(WindowTest, LoanAmountBoxClosesTheInputMethodOnlyForInputMethodLanguages) {
+  const toolkit::LanguageSupport saved = toolkit::SystemLanguageSupport();
+  const auto latin_preferred = [](const QWidget* box) {
+    return bool(box->inputMethodHints() & Qt::ImhPreferLatin);
+  };
+  form_->Edit2->setFocus(Qt::TabFocusReason);
+  form_->Edit1->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(latin_preferred(form_->Edit1));
+
+  toolkit::SetLanguageSupport({.right_to_left = false, .input_method = true});
+  form_->Edit2->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(latin_preferred(form_->Edit2));
+  form_->Edit1->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(latin_preferred(form_->Edit1));
+  toolkit::SetLanguageSupport(saved);
+}
+
+}  // namespace
