@@ -28,15 +28,16 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
 
 // Most typed numbers are a few plain digits ("12", "10000"); they are read here, inline, because
 // every arithmetic step reads its text operands anew.
-inline std::optional<double> ParseShortDigits(std::string_view text) {
+inline bool ReadShortDigits(std::string_view text, double& value) {
   constexpr std::size_t kMaxExactDigits = 9;  // below 2^53, so the value is exact
-  if (text.empty() || text.size() > kMaxExactDigits) return std::nullopt;
-  std::uint32_t value = 0;
+  if (text.empty() || text.size() > kMaxExactDigits) return false;
+  std::uint32_t digits = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    if (c < '0' || c > '9') return false;
+    digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
   }
-  return static_cast<double>(value);
+  value = static_cast<double>(digits);
+  return true;
 }
 
 inline bool IsAsciiDigit(std::string_view character) {
@@ -45,13 +46,24 @@ inline bool IsAsciiDigit(std::string_view character) {
 
 }  // namespace detail
 
-inline std::optional<double> ParseNumber(std::string_view text,
-                                         const NumberSeparators& separators) {
+// The same, for the arithmetic's hot path: true and `value` set, or false. An optional would be
+// returned through memory, which costs more than reading a short number.
+inline bool ReadNumber(std::string_view text, const NumberSeparators& separators, double& value) {
   if (!detail::IsAsciiDigit(separators.decimal.utf8()) &&
       !detail::IsAsciiDigit(separators.thousands.utf8())) {
-    if (const std::optional<double> plain = detail::ParseShortDigits(text)) return plain;
+    if (detail::ReadShortDigits(text, value)) return true;
   }
-  return detail::ParseFullNumber(text, separators);
+  const std::optional<double> full = detail::ParseFullNumber(text, separators);
+  if (!full) return false;
+  value = *full;
+  return true;
+}
+
+inline std::optional<double> ParseNumber(std::string_view text,
+                                         const NumberSeparators& separators) {
+  double value;
+  if (ReadNumber(text, separators, value)) return value;
+  return std::nullopt;
 }
 
 }  // namespace calc

@@ -95,9 +95,11 @@ double Variant::NumberValue() const {
   switch (kind()) {
     case Kind::Integer: return AsInteger();
     case Kind::Real: return AsReal();
-    case Kind::Text:
-      if (const auto number = ParseNumber(AsText(), CurrentSeparators())) return *number;
+    case Kind::Text: {
+      double number;
+      if (ReadNumber(AsText(), CurrentSeparators(), number)) return number;
       break;
+    }
     case Kind::Empty: break;
   }
   fpu::Reset();
