@@ -32,8 +32,8 @@ fuzz: deps
 	bash fuzz/run-fuzzers.sh build/fuzz/fuzz $(FUZZ_SECONDS)
 
 bench: build
-	bash scripts/run-benchmarks.sh build/release
-	bash scripts/bench-startup.sh build/release/app/loan
+	bash benchmarks/run-benchmarks.sh build/release
+	bash benchmarks/bench-startup.sh build/release/app/loan
 
 screenshot: build
 	bash scripts/screenshot.sh build/release/app/loan docs/screenshot.png

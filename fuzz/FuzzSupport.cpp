@@ -221,7 +221,7 @@ std::string ReferenceAmountText(double amount, const calc::NumberSeparators& sep
       std::size_t k = shown.size();
       while (k > 0 && shown[k - 1] == '9') shown[--k] = '0';
       if (k == 0) {
-        shown = "1" + std::string(14, '0');
+        shown[0] = '1';  // the rest are zeros now
         ++exponent;
       } else {
         ++shown[k - 1];

@@ -2,7 +2,7 @@
 # A private X session for driving the calculator from outside its process: a virtual X server
 # on a display nobody else uses, IceWM as the window manager, the program under test, and
 # helpers that act through the X server only (keys, pointer, window properties, clipboard).
-# Sourced by the real-window tests, scripts/screenshot.sh and scripts/bench-startup.sh.
+# Sourced by the real-window tests, scripts/screenshot.sh and benchmarks/bench-startup.sh.
 #
 # On exit, whatever the reason, every process started here is stopped. When the caller fails,
 # the session's logs, the window list and a screenshot are kept and their place is printed.
