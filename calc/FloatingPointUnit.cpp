@@ -10,11 +10,6 @@
 namespace calc::fpu {
 namespace {
 
-constexpr std::uint16_t kInvalid = 0x0001;
-constexpr std::uint16_t kZeroDivide = 0x0004;
-constexpr std::uint16_t kOverflow = 0x0008;
-constexpr std::uint16_t kFailureFlags = kInvalid | kZeroDivide | kOverflow;
-
 struct Outcome {
   double stored;
   std::uint16_t status;  // the status word after the store
@@ -22,8 +17,8 @@ struct Outcome {
 
 [[noreturn]] void Fail(std::uint16_t status) {
   Reset();
-  if (status & kInvalid) throw CalculationFailure(FailureReason::InvalidOperation);
-  if (status & kZeroDivide) throw CalculationFailure(FailureReason::DivisionByZero);
+  if (status & kInvalidFlag) throw CalculationFailure(FailureReason::InvalidOperation);
+  if (status & kZeroDivideFlag) throw CalculationFailure(FailureReason::DivisionByZero);
   throw CalculationFailure(FailureReason::Overflow);
 }
 
@@ -160,9 +155,9 @@ double Evaluate(Operation operation) {
     volatile Extended result = operation();
     volatile double stored = static_cast<double>(result);
     std::uint16_t status = 0;
-    if (std::fetestexcept(FE_INVALID)) status |= kInvalid;
-    if (std::fetestexcept(FE_DIVBYZERO)) status |= kZeroDivide;
-    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(stored)) status |= kOverflow;
+    if (std::fetestexcept(FE_INVALID)) status |= kInvalidFlag;
+    if (std::fetestexcept(FE_DIVBYZERO)) status |= kZeroDivideFlag;
+    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(stored)) status |= kOverflowFlag;
     return Outcome{stored, status};
   });
 }
