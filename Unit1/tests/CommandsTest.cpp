@@ -151,7 +151,7 @@ TEST_P(CommandsTest, ShowsResultOrTheOneMessage) {
       if (step.fails) {
         const ShownMessage& message = watcher.Shown().front();
         EXPECT_EQ(message.text, u"Please Fill the Boxes!");
-        EXPECT_EQ(message.caption, u"loan");
+        EXPECT_EQ(message.caption, u"Unit1_tests");  // the title this program's file name gives
         EXPECT_EQ(message.buttons, QStringList{u"OK"_qs});
         EXPECT_TRUE(message.default_button_is_ok);
         EXPECT_EQ(message.labels_with_picture, 0);
