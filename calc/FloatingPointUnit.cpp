@@ -46,6 +46,7 @@ double Checked(Operation operation) {
 // as destination are used throughout: GNU as swaps the meaning of fsub/fdiv when the destination is
 // st(i).
 
+// clang-format off
 #define LOAN_X87_BINARY(instruction)                                \
   return Checked([&] {                                              \
     Outcome o;                                                      \
@@ -60,6 +61,7 @@ double Checked(Operation operation) {
         : "st", "st(1)");                                           \
     return o;                                                       \
   })
+// clang-format on
 
 double Add(double left, double right) { LOAN_X87_BINARY("fadd"); }
 double Subtract(double left, double right) { LOAN_X87_BINARY("fsub"); }
@@ -87,6 +89,7 @@ double NaturalLog(double x) {
 double Exponential(double x) {
   return Checked([&] {
     Outcome o;
+    // clang-format off
     asm volatile(
         "fldl %[x]\n\t"
         "fldl2e\n\t"
@@ -105,6 +108,7 @@ double Exponential(double x) {
         : [stored] "=m"(o.stored), [status] "=a"(o.status)
         : [x] "m"(x)
         : "st", "st(1)", "st(2)");
+    // clang-format on
     return o;
   });
 }
@@ -164,6 +168,7 @@ double Evaluate(Operation operation) {
 
 }  // namespace
 
+// clang-format off
 double Add(double l, double r) { return Evaluate([&] { return Extended(l) + r; }); }
 double Subtract(double l, double r) { return Evaluate([&] { return Extended(l) - r; }); }
 double Multiply(double l, double r) { return Evaluate([&] { return Extended(l) * r; }); }
@@ -171,6 +176,7 @@ double Divide(double l, double r) { return Evaluate([&] { return Extended(l) / r
 double NaturalLog(double x) { return Evaluate([&] { return std::log(Extended(x)); }); }
 double Exponential(double x) { return Evaluate([&] { return std::exp(Extended(x)); }); }
 double RoundToDouble(Extended x) { return Evaluate([&] { return x; }); }
+// clang-format on
 void Reset() { std::feclearexcept(FE_ALL_EXCEPT); }
 State ReadState() {
   return {kControlWord, static_cast<std::uint16_t>(std::fetestexcept(FE_ALL_EXCEPT) ? 1 : 0),

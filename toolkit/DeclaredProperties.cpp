@@ -35,11 +35,12 @@ bool IsReadingOrder(const QVariant& value) {
 bool IsInputMethodMode(const QVariant& value) {
   // Every mode of the declaration language; only imClose changes anything here.
   static constexpr std::array<QStringView, 12> kModes = {
-      u"imDisable", u"imClose", u"imOpen",  u"imDontCare", u"imSAlpha",   u"imAlpha",
-      u"imHira",    u"imSKata", u"imKata",  u"imChinese",  u"imSHanguel", u"imHanguel",
+      u"imDisable", u"imClose", u"imOpen", u"imDontCare", u"imSAlpha",   u"imAlpha",
+      u"imHira",    u"imSKata", u"imKata", u"imChinese",  u"imSHanguel", u"imHanguel",
   };
   const QString mode = value.toString();
-  return IsText(value) && std::find(kModes.begin(), kModes.end(), QStringView(mode)) != kModes.end();
+  return IsText(value) &&
+         std::find(kModes.begin(), kModes.end(), QStringView(mode)) != kModes.end();
 }
 
 bool IsScreenPoint(const QVariant& value) { return value.typeId() == QMetaType::QPoint; }
@@ -69,7 +70,7 @@ void Collect(const QWidget& widget, bool is_form, QStringList& lines) {
     const Verdict verdict = Judge(widget, is_form, name, value);
     if (verdict == Verdict::Fine) continue;
     const QString shown = value.canConvert<QString>() ? u'"' + value.toString() + u'"'
-                                                       : QString::fromLatin1(value.typeName());
+                                                      : QString::fromLatin1(value.typeName());
     lines << QStringLiteral("%1: %2 %3 = %4 is ignored")
                  .arg(widget.objectName(),
                       verdict == Verdict::Unknown ? QStringLiteral("unknown declared property")

@@ -46,6 +46,7 @@ void PrintTo(const CommandCase& test_case, std::ostream* out) { *out << test_cas
 
 const Boxes kEmpty{};
 
+// clang-format off
 const CommandCase kCases[] = {
     {"AllBoxesEmptyFailsBothWays",
      {".", ","},
@@ -105,6 +106,7 @@ const CommandCase kCases[] = {
      {{Boxes{"1e20", "12", "12", ""}, Command::Payment,
        {"1e20", "12", "12", "8.88487886783417E18"}}}},
 };
+// clang-format on
 
 class CommandsTest : public WindowTest, public testing::WithParamInterface<CommandCase> {
  protected:

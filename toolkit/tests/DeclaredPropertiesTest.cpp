@@ -73,7 +73,8 @@ TEST(DeclaredProperties, UnknownNamesAndUnreadableValuesAreReported) {
        "Form1: unreadable declared property color = \"clGren\" is ignored"},
       {{On::Edit, "fontColor", QStringLiteral("#12345")},
        "Edit1: unreadable declared property fontColor = \"#12345\" is ignored"},
-      {{On::Label, "color", 65280}, "Label1: unreadable declared property color = \"65280\" is ignored"},
+      {{On::Label, "color", 65280},
+       "Label1: unreadable declared property color = \"65280\" is ignored"},
       {{On::Form, "position", QStringLiteral("232,194")},
        "Form1: unreadable declared property position = \"232,194\" is ignored"},
       {{On::Edit, "anchors", QStringLiteral("[akLeft, akTopp]")},
@@ -126,9 +127,10 @@ TEST(DeclaredProperties, TheFormWarnsOnceWhenItIsBuiltFromTheDeclarations) {
   WarningRecorder recorder;
   declared.form.ensurePolished();
   declared.form.ensurePolished();
-  EXPECT_EQ(recorder.Warnings().count(
-                u"Edit1: unreadable declared property anchors = \"[akLeft, akTopp]\" is ignored"_qs),
-            1);
+  EXPECT_EQ(
+      recorder.Warnings().count(
+          u"Edit1: unreadable declared property anchors = \"[akLeft, akTopp]\" is ignored"_qs),
+      1);
 }
 
 }  // namespace

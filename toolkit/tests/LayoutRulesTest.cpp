@@ -29,6 +29,7 @@ TEST(Anchors, ParsesDeclaredSets) {
 }
 
 TEST(Anchors, TellWhetherEveryNameWasKnown) {
+  // clang-format off
   const struct {
     const char16_t* declared;
     bool known;
@@ -39,6 +40,7 @@ TEST(Anchors, TellWhetherEveryNameWasKnown) {
       {u"[akLeft,akRight,akBogus]", false},
       {u"akright", false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::fromUtf16(c.declared).toStdString());
     bool ok = !c.known;
