@@ -40,7 +40,12 @@ void RunGuarded(Command command) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent) { setupUi(this); }
+TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent) {
+  setupUi(this);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+}
 
 void TForm1::Button1Click() {
   RunGuarded([this] {

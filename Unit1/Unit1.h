@@ -10,15 +10,15 @@
 #include "ui_Unit1.h"
 
 // The calculator window. Its controls, their places and looks come from Unit1.ui; the class adds
-// only the three click handlers. The Ui base supplies the control members in declared order:
-// Edit1, Edit2, Edit3, Button1, Button2, Edit4, Label1 .. Label5, Button3.
+// only the three click handlers, connected in the constructor. The Ui base supplies the control
+// members in declared order: Edit1, Edit2, Edit3, Button1, Button2, Edit4, Label1 .. Label5,
+// Button3.
 class TForm1 : public toolkit::TForm, public Ui::TForm1 {
   Q_OBJECT
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
- public slots:
   void Button1Click();  // "Payment": Edit1, Edit2, Edit3 -> Edit4
   void Button2Click();  // "Reset": empties the four boxes
   void Button3Click();  // "Loan": Edit2, Edit3, Edit4 -> Edit1

@@ -10,11 +10,6 @@
 namespace calc::fpu {
 namespace {
 
-constexpr std::uint16_t kInvalid = 0x0001;
-constexpr std::uint16_t kZeroDivide = 0x0004;
-constexpr std::uint16_t kOverflow = 0x0008;
-constexpr std::uint16_t kFailureFlags = kInvalid | kZeroDivide | kOverflow;
-
 struct Outcome {
   double stored;
   std::uint16_t status;  // the status word after the store
@@ -22,8 +17,8 @@ struct Outcome {
 
 [[noreturn]] void Fail(std::uint16_t status) {
   Reset();
-  if (status & kInvalid) throw CalculationFailure(FailureReason::InvalidOperation);
-  if (status & kZeroDivide) throw CalculationFailure(FailureReason::DivisionByZero);
+  if (status & kInvalidFlag) throw CalculationFailure(FailureReason::InvalidOperation);
+  if (status & kZeroDivideFlag) throw CalculationFailure(FailureReason::DivisionByZero);
   throw CalculationFailure(FailureReason::Overflow);
 }
 
@@ -51,6 +46,7 @@ double Checked(Operation operation) {
 // as destination are used throughout: GNU as swaps the meaning of fsub/fdiv when the destination is
 // st(i).
 
+// clang-format off
 #define LOAN_X87_BINARY(instruction)                                \
   return Checked([&] {                                              \
     Outcome o;                                                      \
@@ -65,6 +61,7 @@ double Checked(Operation operation) {
         : "st", "st(1)");                                           \
     return o;                                                       \
   })
+// clang-format on
 
 double Add(double left, double right) { LOAN_X87_BINARY("fadd"); }
 double Subtract(double left, double right) { LOAN_X87_BINARY("fsub"); }
@@ -92,6 +89,7 @@ double NaturalLog(double x) {
 double Exponential(double x) {
   return Checked([&] {
     Outcome o;
+    // clang-format off
     asm volatile(
         "fldl %[x]\n\t"
         "fldl2e\n\t"
@@ -110,6 +108,7 @@ double Exponential(double x) {
         : [stored] "=m"(o.stored), [status] "=a"(o.status)
         : [x] "m"(x)
         : "st", "st(1)", "st(2)");
+    // clang-format on
     return o;
   });
 }
@@ -160,15 +159,16 @@ double Evaluate(Operation operation) {
     volatile Extended result = operation();
     volatile double stored = static_cast<double>(result);
     std::uint16_t status = 0;
-    if (std::fetestexcept(FE_INVALID)) status |= kInvalid;
-    if (std::fetestexcept(FE_DIVBYZERO)) status |= kZeroDivide;
-    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(stored)) status |= kOverflow;
+    if (std::fetestexcept(FE_INVALID)) status |= kInvalidFlag;
+    if (std::fetestexcept(FE_DIVBYZERO)) status |= kZeroDivideFlag;
+    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(stored)) status |= kOverflowFlag;
     return Outcome{stored, status};
   });
 }
 
 }  // namespace
 
+// clang-format off
 double Add(double l, double r) { return Evaluate([&] { return Extended(l) + r; }); }
 double Subtract(double l, double r) { return Evaluate([&] { return Extended(l) - r; }); }
 double Multiply(double l, double r) { return Evaluate([&] { return Extended(l) * r; }); }
@@ -176,6 +176,7 @@ double Divide(double l, double r) { return Evaluate([&] { return Extended(l) / r
 double NaturalLog(double x) { return Evaluate([&] { return std::log(Extended(x)); }); }
 double Exponential(double x) { return Evaluate([&] { return std::exp(Extended(x)); }); }
 double RoundToDouble(Extended x) { return Evaluate([&] { return x; }); }
+// clang-format on
 void Reset() { std::feclearexcept(FE_ALL_EXCEPT); }
 State ReadState() {
   return {kControlWord, static_cast<std::uint16_t>(std::fetestexcept(FE_ALL_EXCEPT) ? 1 : 0),

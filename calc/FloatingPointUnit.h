@@ -5,11 +5,11 @@
 // Extended-precision arithmetic with the failure rules of the calculator.
 //
 // Each operation works on the x87 80-bit format (64-bit significand, round to nearest) and rounds
-// its result to a double when storing it, exactly as the hand-written instruction sequences below
-// do. Invalid operation, division by zero and overflow (in the operation or in the store) throw
-// CalculationFailure; underflow, denormal operands and inexact results are silent. The unit's
-// exceptions stay masked: failures are found by reading the status word after each store, never by
-// trapping. Example: Multiply(1e200, 1e200) throws Overflow, Multiply(1e-200, 1e-200) returns 0.
+// its result to a double when storing it, exactly as the hand-written instruction sequences in
+// FloatingPointUnit.cpp do. Invalid operation, division by zero and overflow (in the operation or
+// in the store) throw CalculationFailure; underflow, denormal operands and inexact results are
+// silent. The unit's exceptions stay masked: failures are found by reading the status word after
+// each store, never by trapping. Example: Multiply(1e200, 1e200) throws Overflow, Multiply(1e-200, 1e-200) returns 0.
 //
 // On targets other than x86 a portable long double fallback is used, whose results may differ from
 // the x87 sequences in the last bit of a double.
@@ -17,12 +17,24 @@ namespace calc::fpu {
 
 using Extended = long double;
 
-// The control word the calculator runs under: extended precision, round to nearest. The classic
-// setting 0x1332 unmasks invalid, zero-divide and overflow to trap them; the status word is tested
-// instead, so those three stay masked here.
-inline constexpr std::uint16_t kTrappingControlWord = 0x1332;
-inline constexpr std::uint16_t kFailureExceptionMask = 0x000D;  // invalid | zero-divide | overflow
-inline constexpr std::uint16_t kControlWord = kTrappingControlWord | kFailureExceptionMask;
+// The control word the calculator runs under, 0x133F: all six exceptions masked, so that failures
+// are found in the status word instead of trapping; a 64-bit significand; round to nearest. Bit 12,
+// the 8087's infinity control, is set and has no effect on later units.
+inline constexpr std::uint16_t kControlWord = 0x133F;
+// The bits of the control word that mean something: the masks, precision, rounding and infinity
+// control. Bit 6 is reserved and reads as one.
+inline constexpr std::uint16_t kControlBits = 0x1F3F;
+
+// Bits of the status word. The failures are invalid operation, division by zero and overflow; the
+// other three exceptions (denormal operand, underflow, inexact result) are silent.
+inline constexpr std::uint16_t kInvalidFlag = 0x0001;
+inline constexpr std::uint16_t kZeroDivideFlag = 0x0004;
+inline constexpr std::uint16_t kOverflowFlag = 0x0008;
+inline constexpr std::uint16_t kFailureFlags = kInvalidFlag | kZeroDivideFlag | kOverflowFlag;
+inline constexpr std::uint16_t kExceptionFlags = 0x003F;
+inline constexpr std::uint16_t kStackFaultFlag = 0x0040;
+inline constexpr std::uint16_t kErrorSummaryFlag = 0x0080;
+inline constexpr std::uint16_t kStackTopBits = 0x3800;
 
 // The operands of the calculator's arithmetic are always doubles (a text is read as a double, an
 // integer is exact in one), so they are taken as doubles and widened exactly when loaded.

@@ -26,7 +26,7 @@ SignificantDigits RoundToSignificantDigits(double magnitude) {
   SignificantDigits r{};
   r.digit[0] = text[0];
   for (int k = 1; k < kSignificantDigits; ++k) r.digit[k] = text[k + 1];
-  const char* p = text + kSignificantDigits + 2;  // past "d." and the digits, at the exponent sign
+  const char* p = text + kSignificantDigits + 2;  // past "d.", the other digits and the "e"
   const bool negative_exponent = *p++ == '-';
   int exponent = 0;
   std::from_chars(p, result.ptr, exponent);

@@ -18,7 +18,8 @@ namespace calc {
 // A number too small for a double reads as zero of its sign.
 // Rejected (nullopt): anything else, including an empty or blank text, a lone sign or separator,
 // infinity and NaN words, hexadecimal, and numbers beyond the range of a double.
-// Example: ParseNumber("1,234.5", {".", ","}) == 1234.5. Linear in the length of the text.
+// Example: ParseNumber("1,234.5", NumberSeparators::Defaults()) == 1234.5.
+// Linear in the length of the text.
 inline std::optional<double> ParseNumber(std::string_view text,
                                          const NumberSeparators& separators);
 
@@ -29,7 +30,7 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
 // Most typed numbers are a few plain digits ("12", "10000"); they are read here, inline, because
 // every arithmetic step reads its text operands anew.
 inline bool ReadShortDigits(std::string_view text, double& value) {
-  constexpr std::size_t kMaxExactDigits = 9;  // below 2^53, so the value is exact
+  constexpr std::size_t kMaxExactDigits = 9;  // 999999999 fits in 32 bits, so no overflow
   if (text.empty() || text.size() > kMaxExactDigits) return false;
   std::uint32_t digits = 0;
   for (const char c : text) {

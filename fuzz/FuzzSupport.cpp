@@ -221,7 +221,7 @@ std::string ReferenceAmountText(double amount, const calc::NumberSeparators& sep
       std::size_t k = shown.size();
       while (k > 0 && shown[k - 1] == '9') shown[--k] = '0';
       if (k == 0) {
-        shown = "1" + std::string(14, '0');
+        shown[0] = '1';  // the rest are zeros now
         ++exponent;
       } else {
         ++shown[k - 1];
@@ -392,15 +392,12 @@ void CheckExponential(double x, const Outcome& outcome) {
 
 void RequireCleanUnit(const char* after) {
 #if defined(__x86_64__) || defined(__i386__)
-  constexpr std::uint16_t kControlBits = 0x1F3F;  // bit 6 is reserved and reads as one
-  constexpr std::uint16_t kFailureFlags = 0x000D;
-  constexpr std::uint16_t kStackFault = 0x0040;
-  constexpr std::uint16_t kErrorSummary = 0x0080;
-  constexpr std::uint16_t kTop = 0x3800;
+  using namespace calc::fpu;
   const calc::fpu::State state = calc::fpu::ReadState();
   const bool clean =
-      (state.control_word & kControlBits) == (calc::fpu::kControlWord & kControlBits) &&
-      (state.status_word & (kFailureFlags | kStackFault | kErrorSummary | kTop)) == 0 &&
+      (state.control_word & kControlBits) == (kControlWord & kControlBits) &&
+      (state.status_word & (kFailureFlags | kStackFaultFlag | kErrorSummaryFlag | kStackTopBits)) ==
+          0 &&
       state.tag_word == 0xFFFF;
   if (!clean) {
     char words[96];

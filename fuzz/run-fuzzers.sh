@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a while on a copy of its seed corpus and fails on any finding.
+# Runs every fuzz target for a while, all at once, each on a copy of its seed corpus, and fails on
+# any finding.
 # Usage: run-fuzzers.sh <directory with the fuzz binaries> <seconds per target>
 # FUZZ_WORK_DIR sets where the working corpora and any crash inputs go (default: fuzz/corpus-work).
 set -euo pipefail
@@ -40,18 +41,17 @@ final_stat() {  # the value of one of libFuzzer's final statistics in a log, or 
   sed -n "s/^stat::$1: *//p" "$2" | tail -n 1 | grep . || echo 0
 }
 
-failed=()
-summaries=()
-for target in "${targets[@]}"; do
-  corpus=$work_dir/$target
-  artifacts=$work_dir/artifacts/$target
-  log=$work_dir/$target.log
-  rm -rf "$corpus" "$artifacts"
+run_target() { # target: fuzzes it for the given time; its summary line goes to $work_dir/$target.summary
+  local target=$1
+  local corpus=$work_dir/$target artifacts=$work_dir/artifacts/$target log=$work_dir/$target.log
+  local summary=$work_dir/$target.summary
+  rm -rf "$corpus" "$artifacts" "$summary"
   mkdir -p "$corpus" "$artifacts"
   cp "$here/corpus/$target"/* "$corpus/"
+  local seeds
   seeds=$(find "$corpus" -type f | wc -l)
 
-  options=(
+  local options=(
     -max_total_time="$seconds"
     -max_len="${max_len[$target]}"
     -timeout=10
@@ -59,30 +59,46 @@ for target in "${targets[@]}"; do
     -print_final_stats=1
     -artifact_prefix="$artifacts/"
   )
-  dict=$here/dict/${target#fuzz_}.dict
+  local dict=$here/dict/${target#fuzz_}.dict
   if [[ -f $dict ]]; then options+=(-dict="$dict"); fi
 
-  echo "== $target for ${seconds}s"
-  status=0
+  local status=0
   "$bin_dir/$target" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
 
+  local runs per_second files findings
   runs=$(final_stat number_of_executed_units "$log")
   per_second=$(final_stat average_exec_per_sec "$log")
   files=$(find "$corpus" -type f | wc -l)
   findings=$(find "$artifacts" -type f | wc -l)
   if [[ $status -ne 0 || $findings -ne 0 ]]; then
-    failed+=("$target")
-    echo "-- $target FAILED (exit $status); the end of its log:"
-    tail -n 40 "$log"
-    find "$artifacts" -type f -printf '   input: %p\n'
-    summaries+=("$target: FAILED, exit $status, $findings finding(s) in $artifacts, log $log")
-  else
-    summaries+=("$target: ok, ${seconds}s, $runs runs ($per_second/s), corpus $seeds -> $files files")
+    {
+      echo "-- $target FAILED (exit $status); the end of its log:"
+      tail -n 40 "$log"
+      find "$artifacts" -type f -printf '   input: %p\n'
+    } >&2
+    echo "$target: FAILED, exit $status, $findings finding(s) in $artifacts, log $log" >"$summary"
+    return 1
   fi
+  echo "$target: ok, ${seconds}s, $runs runs ($per_second/s), corpus $seeds -> $files files" >"$summary"
+}
+
+# The targets share nothing but the seed corpora they copy, so they run side by side: the whole run
+# takes the time of one.
+echo "== ${targets[*]} for ${seconds}s each, at the same time"
+pids=()
+for target in "${targets[@]}"; do
+  run_target "$target" &
+  pids+=($!)
+done
+failed=()
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || failed+=("${targets[$i]}")
 done
 
 echo
-printf '%s\n' "${summaries[@]}"
+for target in "${targets[@]}"; do
+  cat "$work_dir/$target.summary" 2>/dev/null || echo "$target: no summary (the run was cut short)"
+done
 if [[ ${#failed[@]} -ne 0 ]]; then
   echo "fuzzing found problems in: ${failed[*]}" >&2
   exit 1

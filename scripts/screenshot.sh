@@ -2,8 +2,8 @@
 # Screenshot of the calculator after a payment computation (10000 at 12 % over 12 months),
 # with the window manager's frame and title bar, taken in a private X session.
 # Usage: scripts/screenshot.sh [binary] [out.png]
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11-session.sh"
+# shellcheck source=tests/support/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/x11-session.sh"
 
 binary=${1:-build/release/app/loan}
 out=${2:-docs/screenshot.png}

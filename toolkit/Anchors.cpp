@@ -21,17 +21,26 @@ std::pair<int, int> Place(int start, int extent, int design_client, int client, 
 
 }  // namespace
 
-Anchors Anchors::Parse(QStringView declared) {
+Anchors Anchors::Parse(QStringView declared, bool* ok) {
   Anchors anchors = None();
+  bool all_known = true;
   QString names = declared.toString();
   names.remove(u'[').remove(u']');
   for (const QString& raw : names.split(u',', Qt::SkipEmptyParts)) {
     const QString name = raw.trimmed();
-    if (name == u"akLeft") anchors.left = true;
-    if (name == u"akTop") anchors.top = true;
-    if (name == u"akRight") anchors.right = true;
-    if (name == u"akBottom") anchors.bottom = true;
+    if (name == u"akLeft") {
+      anchors.left = true;
+    } else if (name == u"akTop") {
+      anchors.top = true;
+    } else if (name == u"akRight") {
+      anchors.right = true;
+    } else if (name == u"akBottom") {
+      anchors.bottom = true;
+    } else {
+      all_known = false;
+    }
   }
+  if (ok != nullptr) *ok = all_known;
   return anchors;
 }
 

@@ -18,8 +18,9 @@ struct Anchors {
   static constexpr Anchors None() { return {false, false, false, false}; }
 
   // Reads a declared set such as "akRight" or "[akLeft, akTop]"; "" is no anchors at all.
-  // Unknown names are ignored. Example: Parse(u"akRight") == {false, false, true, false}.
-  static Anchors Parse(QStringView declared);
+  // Unknown names are ignored, and set `*ok` to false when given (true otherwise).
+  // Example: Parse(u"akRight") == {false, false, true, false}.
+  static Anchors Parse(QStringView declared, bool* ok = nullptr);
 
   friend bool operator==(const Anchors&, const Anchors&) = default;
 };

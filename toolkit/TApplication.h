@@ -31,7 +31,6 @@ class TApplication : public QApplication {
   static QString TitleFromExecutablePath(QStringView path);
 
   const QString& Title() const { return title_; }
-  void SetTitle(const QString& title) { title_ = title; }
 
   bool ShowHint() const { return hints_ != nullptr; }
   void SetShowHint(bool show);

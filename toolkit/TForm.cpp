@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "ColorNames.h"
+#include "DeclaredProperties.h"
 #include "LocaleSettings.h"
 #include "Scaling.h"
 #include "TEdit.h"
@@ -79,6 +80,7 @@ std::vector<QWidget*> TForm::Controls() const {
 
 void TForm::CreateFromDeclaration() {
   created_ = true;
+  WarnAboutUnreadableDeclarations(*this);
   ConvertFontsToPixels();
   ApplyDeclaredColors(this);
   for (QWidget* control : Controls()) {

@@ -21,7 +21,8 @@ namespace toolkit {
 // geometry and own font size and the client area are scaled by measured / kDesignTextHeight.
 // Edit boxes keep the height their font gives them; labels keep sizing to their text.
 //
-// bdRightToLeft reads right to left only where the user's language is written that way.
+// bdRightToLeft reads right to left only where the user's language is written that way. A declared
+// property that is unknown or does not parse is ignored with a warning (DeclaredProperties.h).
 class TForm : public QWidget {
   Q_OBJECT
 
@@ -33,7 +34,6 @@ class TForm : public QWidget {
 
   // The measured line height the layout was scaled by; 0 before the form was first polished.
   int MeasuredTextHeight() const { return measured_text_height_; }
-  QSize DesignClientSize() const { return design_client_; }
   // True during the form's first activation, when focus enters it for the first time.
   bool IsFirstActivation() const { return activations_ <= 1; }
 

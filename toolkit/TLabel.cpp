@@ -6,11 +6,6 @@ namespace toolkit {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) { setAutoFillBackground(true); }
 
-void TLabel::SetCaption(const QString& caption) {
-  setText(caption);
-  AdjustSize();
-}
-
 void TLabel::AdjustSize() { resize(sizeHint()); }
 
 void TLabel::changeEvent(QEvent* event) {

@@ -12,7 +12,6 @@ class TLabel : public QLabel {
  public:
   explicit TLabel(QWidget* parent = nullptr);
 
-  void SetCaption(const QString& caption);
   void AdjustSize();
 
  protected:

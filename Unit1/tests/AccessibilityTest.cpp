@@ -49,7 +49,7 @@ TEST_F(WindowTest, TheMessageBoxPresentsItselfAsAnAlert) {
   });
   Click(form_->Button1);
   EXPECT_EQ(role, QAccessible::AlertMessage);
-  EXPECT_EQ(name, u"loan");
+  EXPECT_EQ(name, u"Unit1_tests");  // the title this program's file name gives
 }
 
 }  // namespace

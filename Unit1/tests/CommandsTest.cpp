@@ -46,6 +46,7 @@ void PrintTo(const CommandCase& test_case, std::ostream* out) { *out << test_cas
 
 const Boxes kEmpty{};
 
+// clang-format off
 const CommandCase kCases[] = {
     {"AllBoxesEmptyFailsBothWays",
      {".", ","},
@@ -105,6 +106,7 @@ const CommandCase kCases[] = {
      {{Boxes{"1e20", "12", "12", ""}, Command::Payment,
        {"1e20", "12", "12", "8.88487886783417E18"}}}},
 };
+// clang-format on
 
 class CommandsTest : public WindowTest, public testing::WithParamInterface<CommandCase> {
  protected:
@@ -151,7 +153,7 @@ TEST_P(CommandsTest, ShowsResultOrTheOneMessage) {
       if (step.fails) {
         const ShownMessage& message = watcher.Shown().front();
         EXPECT_EQ(message.text, u"Please Fill the Boxes!");
-        EXPECT_EQ(message.caption, u"loan");
+        EXPECT_EQ(message.caption, u"Unit1_tests");  // the title this program's file name gives
         EXPECT_EQ(message.buttons, QStringList{u"OK"_qs});
         EXPECT_TRUE(message.default_button_is_ok);
         EXPECT_EQ(message.labels_with_picture, 0);

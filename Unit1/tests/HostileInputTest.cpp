@@ -20,6 +20,7 @@ QString Repeated(const char* piece, int times) { return QString::fromUtf8(piece)
 constexpr int kMegabytes = 3 << 20;
 
 std::vector<HostileCase> Cases() {
+  // clang-format off
   return {
       {"MegabytesOfOnesOverflow", Command::Payment, 1, Repeated("1", kMegabytes), {}},
       {"MegabytesOfLeadingZeros", Command::Payment, 1, Repeated("0", kMegabytes) + u"1"_qs, u"0.09"_qs},
@@ -48,6 +49,7 @@ std::vector<HostileCase> Cases() {
        QString::fromUtf8("10\xff\xfe""000"), {}},
       {"FullwidthDigits", Command::Payment, 1, u"\uFF11\uFF10\uFF10\uFF10\uFF10"_qs, {}},
   };
+  // clang-format on
 }
 
 class HostileInputTest : public WindowTest, public testing::WithParamInterface<HostileCase> {};

@@ -7,7 +7,5 @@ int main(int argc, char** argv) {
   // Test discovery runs the binary at build time, where there may be no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   toolkit::TApplication application(argc, argv);
-  // The message box is captioned with the title the installed executable gets.
-  application.SetTitle(toolkit::TApplication::TitleFromExecutablePath(u"/usr/bin/loan"));
   return RUN_ALL_TESTS();
 }

@@ -8,7 +8,8 @@
 namespace calc {
 namespace {
 
-constexpr std::uint16_t kExceptionFlags = 0x003F;
+using fpu::kControlBits;
+using fpu::kExceptionFlags;
 constexpr std::uint16_t kEmptyStack = 0xFFFF;
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -20,7 +21,7 @@ class FloatingPointState : public ::testing::Test {
 
 TEST_F(FloatingPointState, ResetLoadsTheCalculatorsControlWord) {
   const fpu::State state = fpu::ReadState();
-  EXPECT_EQ(state.control_word & 0x1F3F, fpu::kControlWord & 0x1F3F);
+  EXPECT_EQ(state.control_word & kControlBits, fpu::kControlWord & kControlBits);
   EXPECT_EQ(state.status_word & kExceptionFlags, 0);
   EXPECT_EQ(state.tag_word, kEmptyStack);
 }
@@ -39,7 +40,7 @@ TEST_F(FloatingPointState, EveryKindOfFailureLeavesTheUnitClean) {
     const fpu::State state = fpu::ReadState();
     EXPECT_EQ(state.status_word & kExceptionFlags, 0);
     EXPECT_EQ(state.tag_word, kEmptyStack);
-    EXPECT_EQ(state.control_word & 0x1F3F, fpu::kControlWord & 0x1F3F);
+    EXPECT_EQ(state.control_word & kControlBits, fpu::kControlWord & kControlBits);
   }
 }
 

@@ -1,18 +1,8 @@
 # shellcheck shell=bash
 # Checks shared by the installation test, the package test and the CI package run.
 
-fail() {
-  printf '%s: FAIL: %s\n' "$(basename "$0" .sh)" "$*" >&2
-  exit 1
-}
-
-require_tools() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 ||
-      fail "missing tool: $tool (scripts/install-deps.sh installs scripts/debian-packages.txt)"
-  done
-}
+# shellcheck source=tests/support/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/common.sh"
 
 # Every file an installation holds, relative to its prefix, sorted. The Debian package has
 # the manual page compressed.

@@ -5,8 +5,8 @@
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=packaging/tests/lib.sh
 source "$here/lib.sh"
-# shellcheck source=scripts/x11-session.sh
-source "$here/../../scripts/x11-session.sh"
+# shellcheck source=tests/support/x11-session.sh
+source "$here/../../tests/support/x11-session.sh"
 binary=$1 desktop=${2:-}
 
 start_x

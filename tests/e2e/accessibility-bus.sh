@@ -3,7 +3,7 @@
 # on it, a client that reads the boxes' names, the payment box's text after a computation, and
 # the message box announced as an alert.
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../../scripts/x11-session.sh"
+source "$here/../support/x11-session.sh"
 
 binary=${1:?usage: accessibility-bus.sh path/to/loan}
 reader=(/usr/bin/python3 "$here/read_accessible_window.py")

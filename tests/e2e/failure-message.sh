@@ -4,8 +4,8 @@
 # executable loan). Return closes it, the window stays; the focus is back on the button, so
 # Space runs the command again, and Esc closes the second box. Closing the window then ends
 # the process with exit code 0.
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x11-session.sh"
+# shellcheck source=tests/support/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
 
 binary=${1:?usage: failure-message.sh path/to/loan}
 caption=loan

@@ -2,8 +2,8 @@
 # A user's way through the real program: the figures typed from the keyboard, Tab between the
 # boxes, a mouse click on "Payment", then each box read back from outside the process with the
 # keyboard and the clipboard (entering a box from the keyboard selects all of its text).
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x11-session.sh"
+# shellcheck source=tests/support/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
 
 binary=${1:?usage: payment-through-keys.sh path/to/loan}
 start_x

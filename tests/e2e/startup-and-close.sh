@@ -2,8 +2,8 @@
 # The real program in a real X session: its window appears with the title, place and fixed size
 # of its design, asks the window manager for closing but neither minimising nor maximising, and
 # cannot be maximised; a close request from the window manager ends the process with exit code 0.
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x11-session.sh"
+# shellcheck source=tests/support/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
 
 binary=${1:?usage: startup-and-close.sh path/to/loan}
 start_x

@@ -28,6 +28,27 @@ TEST(Anchors, ParsesDeclaredSets) {
   EXPECT_EQ(Anchors::Parse(u"[akLeft,akRight,akBogus]"), (Anchors{true, false, true, false}));
 }
 
+TEST(Anchors, TellWhetherEveryNameWasKnown) {
+  // clang-format off
+  const struct {
+    const char16_t* declared;
+    bool known;
+  } cases[] = {
+      {u"", true},
+      {u"[akLeft, akTop, akRight, akBottom]", true},
+      {u"akRight", true},
+      {u"[akLeft,akRight,akBogus]", false},
+      {u"akright", false},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.declared).toStdString());
+    bool ok = !c.known;
+    Anchors::Parse(c.declared, &ok);
+    EXPECT_EQ(ok, c.known);
+  }
+}
+
 TEST(Anchors, PlaceControlsInAGrownClientArea) {
   const QSize design(173, 202);
   const QSize grown(800, 600);

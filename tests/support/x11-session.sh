@@ -2,7 +2,7 @@
 # A private X session for driving the calculator from outside its process: a virtual X server
 # on a display nobody else uses, IceWM as the window manager, the program under test, and
 # helpers that act through the X server only (keys, pointer, window properties, clipboard).
-# Sourced by the real-window tests, scripts/screenshot.sh and scripts/bench-startup.sh.
+# Sourced by the real-window tests, scripts/screenshot.sh and benchmarks/bench-startup.sh.
 #
 # On exit, whatever the reason, every process started here is stopped. When the caller fails,
 # the session's logs, the window list and a screenshot are kept and their place is printed.
@@ -10,28 +10,13 @@
 set -euo pipefail
 shopt -s inherit_errexit
 
-session_name=${session_name:-$(basename "$0" .sh)}
+# shellcheck source=tests/support/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/loan-x11.XXXXXX")
 xvfb_pid=""
 wm_pid=""
 loan_pid=""
 loan_rc=""
-
-log() { printf '[%s] %s\n' "$session_name" "$*" >&2; }
-fail() {
-  log "FAIL: $*"
-  exit 1
-}
-
-require_tools() {
-  local missing=() tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-  done
-  if ((${#missing[@]})); then
-    fail "missing tools: ${missing[*]} (scripts/install-deps.sh installs scripts/debian-packages.txt)"
-  fi
-}
 
 alive() { # pid: true while the process runs; a zombie no longer counts
   local pid=$1 state

@@ -4,7 +4,7 @@ set -euo pipefail
 build=${1:-build/release}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$build/calc/benchmarks/calc_benchmarks" --benchmark_repetitions=5 \
+"$build/benchmarks/calc_benchmarks" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=console | tee "$out"
 median() { awk -v name="$1_median" '$1 == name { print $2 }' "$out"; }
 ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }

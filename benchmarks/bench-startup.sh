@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Start-up of the real program beside its floor, a plain Qt window with the same controls
-# (benchmarks/startup_floor.cpp): wall time from exec to the window mapped by the window
+# (benchmarks/StartupFloor.cpp): wall time from exec to the window mapped by the window
 # manager, and peak resident memory, as medians over repeated starts in one private X session.
 # The two programs take turns, so that a change in the machine's load hits both alike.
-# Usage: scripts/bench-startup.sh [binary] [runs] [build directory with the benchmarks]
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11-session.sh"
+# Usage: benchmarks/bench-startup.sh [binary] [runs] [build directory with the benchmarks]
+# shellcheck source=tests/support/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/x11-session.sh"
 
 binary=${1:-build/release/app/loan}
 runs=${2:-20}

@@ -208,7 +208,8 @@ Result CheckComputation(Computation computation, const Inputs& in) {
 
   fuzz::LeaveStaleFailureFlags();
 #if defined(__x86_64__) || defined(__i386__)
-  FUZZ_REQUIRE((calc::fpu::ReadState().status_word & 0x000D) == 0x000D,
+  constexpr std::uint16_t kFailureFlags = calc::fpu::kFailureFlags;
+  FUZZ_REQUIRE((calc::fpu::ReadState().status_word & kFailureFlags) == kFailureFlags,
                "the failure flags could not be left pending");
 #endif
   const Result stale = Run(computation, amount, in);

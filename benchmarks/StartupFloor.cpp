@@ -1,6 +1,6 @@
 // The floor for the calculator's start-up: a plain Qt Widgets window with the same title, place,
 // fixed client size, fonts and controls (4 line edits, 5 labels, 3 push buttons with the same
-// captions and geometry), and nothing else. scripts/bench-startup.sh sets the calculator's time
+// captions and geometry), and nothing else. benchmarks/bench-startup.sh sets the calculator's time
 // to its window and its peak memory beside this program's.
 #include <QApplication>
 #include <QFont>
