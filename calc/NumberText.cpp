@@ -177,7 +177,7 @@ bool ShowsTheLargestDouble(std::string_view mantissa, long magnitude) {
   return true;  // fewer digits than the limit, and equal to it as far as they go
 }
 
-// The character people type for a separator their keyboard lacks, or an empty text.
+// The characters people type for separators their keyboards lack, or an empty text.
 std::string_view ThousandsLookAlike(std::string_view thousands) {
   if (thousands == kNoBreakSpace || thousands == kNarrowNoBreakSpace) return " ";
   if (thousands == kRightSingleQuotationMark) return "'";
@@ -224,7 +224,8 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
       separators.thousands == separators.decimal ? std::string_view() : separators.thousands.utf8();
   std::string_view decimal_alike = DecimalLookAlike(decimal);
   if (decimal_alike == thousands) decimal_alike = {};
-  std::string_view thousands_alike = thousands.empty() ? std::string_view() : ThousandsLookAlike(thousands);
+  std::string_view thousands_alike =
+      thousands.empty() ? std::string_view() : ThousandsLookAlike(thousands);
   if (thousands_alike == decimal || thousands_alike == decimal_alike) thousands_alike = {};
 
   // The number is rewritten in the one form std::from_chars reads: [-]digits[.digits][e[-]digits].
@@ -260,8 +261,7 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
     }
     if (!grouping.WellFormed()) return std::nullopt;
   }
-  // integer digits after the leading zeros
-  const std::size_t significant_integer_digits =
+  const std::size_t significant_integer_digits =  // after the leading zeros
       integer_digits - LeadingZeros({integer_start, integer_digits});
 
   std::size_t fraction_digits = 0;

@@ -233,10 +233,9 @@ TEST(NumberText, GroupingMustBeWellFormedUnderEverySeparator) {
     for (const Grouping& grouping : kGroupings) {
       const std::string_view pattern = grouping.pattern;
       const std::string_view blanks[] = {" ", "\u00A0", "\u202F"};
-      if ((pattern.front() == 'G' || pattern.back() == 'G') &&
-          std::find(std::begin(blanks), std::end(blanks), typed.typed_thousands) != std::end(blanks)) {
-        continue;
-      }
+      const bool blank_separator = std::find(std::begin(blanks), std::end(blanks),
+                                             typed.typed_thousands) != std::end(blanks);
+      if (blank_separator && (pattern.front() == 'G' || pattern.back() == 'G')) continue;
       const std::string text = Substitute(grouping.pattern, typed);
       EXPECT_EQ(ParseNumber(text, separators), grouping.expected)
           << '"' << text << "\" (" << grouping.pattern << ')';
