@@ -172,9 +172,14 @@ std::size_t ClaimedLength(std::string_view text) {
 }
 
 // Any chosen separators would be no harder to read than the usual ones, as long as they are not
-// characters the number itself is written with.
+// characters the number itself is written with: digits of any kind, sign, exponent and blanks.
 bool IsPlainSeparator(std::string_view c) {
-  return c.size() > 1 || std::string_view("0123456789+-eE \t").find(c[0]) == std::string_view::npos;
+  if (c.size() == 2 && ((c[0] == '\xD9' && c[1] >= '\xA0' && c[1] <= '\xA9') ||
+                        (c[0] == '\xDB' && c[1] >= '\xB0' && c[1] <= '\xB9'))) {
+    return false;
+  }
+  return c.size() > 1 ||
+         std::string_view("0123456789+-eE \t\r\n").find(c[0]) == std::string_view::npos;
 }
 
 // The front of the input read as two separator settings, possibly malformed, and the rest as the

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "FloatingPointUnit.h"
 #include "FormatAmount.h"
@@ -16,8 +18,7 @@
 namespace fuzz {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using namespace std::string_view_literals;
 
 std::string DescribeSeparators(const calc::NumberSeparators& separators) {
   return "under " + Quote(separators.decimal.utf8()) + "/" + Quote(separators.thousands.utf8());
@@ -126,49 +127,134 @@ bool IsOneUtf8Character(std::string_view utf8) {
   return code_point != 0 && code_point <= 0x10FFFF;
 }
 
+namespace {
+
+// The code points of `utf8`, or nothing when it is not well-formed UTF-8.
+std::optional<std::u32string> DecodeUtf8(std::string_view utf8) {
+  std::u32string decoded;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0             ? 3
+                               : (lead & 0xF8) == 0xF0             ? 4
+                                                                   : 0;
+    if (length == 0 || i + length > utf8.size()) return std::nullopt;
+    const std::string_view one = utf8.substr(i, length);
+    if (one != "\0"sv && !IsOneUtf8Character(one)) return std::nullopt;
+    char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      code_point = code_point << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    decoded += code_point;
+    i += length;
+  }
+  return decoded;
+}
+
+char32_t OnlyCodePoint(std::string_view utf8) { return (*DecodeUtf8(utf8))[0]; }
+
+bool IsBlankCodePoint(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xA0 || c == 0x202F;
+}
+
+// A digit's value and the block of ten it belongs to; nothing for any other character.
+struct DigitOf {
+  int value;
+  char32_t zero;
+};
+std::optional<DigitOf> Digit(char32_t c) {
+  for (const char32_t zero : {U'0', char32_t{0x0660}, char32_t{0x06F0}}) {
+    if (c >= zero && c <= zero + 9) return DigitOf{static_cast<int>(c - zero), zero};
+  }
+  return std::nullopt;
+}
+
+// Groups of a grouped integer, first to last: 1-3 digits then threes, or 1-2, twos, and three.
+bool WellGrouped(const std::vector<std::size_t>& groups) {
+  if (groups.size() < 2) return true;
+  const bool western = groups[0] >= 1 && groups[0] <= 3 &&
+                       std::all_of(groups.begin() + 1, groups.end(),
+                                   [](std::size_t g) { return g == 3; });
+  const bool indian = groups[0] >= 1 && groups[0] <= 2 && groups.back() == 3 &&
+                      std::all_of(groups.begin() + 1, groups.end() - 1,
+                                  [](std::size_t g) { return g == 2; });
+  return western || indian;
+}
+
+}  // namespace
+
 std::optional<double> ReferenceParse(std::string_view text,
                                      const calc::NumberSeparators& separators) {
-  const std::string_view decimal = separators.decimal.utf8();
-  const std::string_view thousands = separators.thousands.utf8();
+  const char32_t decimal = OnlyCodePoint(separators.decimal.utf8());
+  const char32_t thousands = OnlyCodePoint(separators.thousands.utf8());
   const bool grouping = decimal != thousands;
-  const bool space_groups = grouping && (thousands == "\u00A0" || thousands == "\u202F");
+  // The look-alikes of separators a keyboard may lack; never one of the other separator.
+  char32_t decimal_alike = decimal == 0x066B ? U'.' : 0;
+  if (grouping && decimal_alike == thousands) decimal_alike = 0;
+  char32_t thousands_alike = 0;
+  if (thousands == 0xA0 || thousands == 0x202F) thousands_alike = U' ';
+  if (thousands == 0x2019) thousands_alike = U'\'';
+  if (thousands == 0x066C) thousands_alike = U',';
+  if (thousands_alike == decimal || thousands_alike == decimal_alike) thousands_alike = 0;
+  const auto is_thousands = [&](char32_t c) {
+    return grouping && (c == thousands || (thousands_alike != 0 && c == thousands_alike));
+  };
+  const auto is_decimal = [&](char32_t c) {
+    return c == decimal || (decimal_alike != 0 && c == decimal_alike);
+  };
 
+  const std::optional<std::u32string> decoded = DecodeUtf8(text);
+  if (!decoded) return std::nullopt;
   std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  const std::string_view s = text.substr(begin, end - begin);
+  std::size_t end = decoded->size();
+  while (begin < end && IsBlankCodePoint((*decoded)[begin])) ++begin;
+  while (end > begin && IsBlankCodePoint((*decoded)[end - 1])) --end;
+  const std::u32string s = decoded->substr(begin, end - begin);
 
   std::size_t i = 0;
-  const auto at = [&](std::string_view token) { return s.substr(i, token.size()) == token; };
-  const auto digit_at = [&](std::size_t k) { return k < s.size() && IsDigit(s[k]); };
+  char32_t zero = 0;  // the digits' block, fixed by the first digit
+  const auto digit_at = [&](std::size_t k) {
+    if (k >= s.size()) return false;
+    const std::optional<DigitOf> digit = Digit(s[k]);
+    return digit && (zero == 0 || digit->zero == zero);
+  };
+  // Appends the digits from i on to `into`, in ASCII.
+  const auto take_digits = [&](std::string& into) {
+    std::size_t count = 0;
+    while (digit_at(i)) {
+      const DigitOf digit = *Digit(s[i++]);
+      zero = digit.zero;
+      into += static_cast<char>('0' + digit.value);
+      ++count;
+    }
+    return count;
+  };
 
   bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  if (i < s.size() && (s[i] == U'-' || s[i] == U'+')) negative = s[i++] == U'-';
   std::string integer;
-  while (true) {
-    if (digit_at(i)) {
-      integer += s[i++];
-    } else if (!integer.empty() && grouping && at(thousands) && digit_at(i + thousands.size())) {
-      i += thousands.size();
-    } else if (!integer.empty() && space_groups && at(" ") && digit_at(i + 1)) {
-      i += 1;
-    } else {
-      break;
+  std::vector<std::size_t> groups;
+  if (const std::size_t first = take_digits(integer); first > 0) {
+    groups.push_back(first);
+    while (i + 1 < s.size() && is_thousands(s[i]) && digit_at(i + 1)) {
+      ++i;
+      groups.push_back(take_digits(integer));
     }
   }
+  if (!WellGrouped(groups)) return std::nullopt;
   std::string fraction;
-  if (at(decimal)) {
-    i += decimal.size();
-    while (digit_at(i)) fraction += s[i++];
+  if (i < s.size() && is_decimal(s[i])) {
+    ++i;
+    take_digits(fraction);
   }
   if (integer.empty() && fraction.empty()) return std::nullopt;
   bool exponent_negative = false;
   std::string exponent_digits;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+  if (i < s.size() && (s[i] == U'e' || s[i] == U'E')) {
     ++i;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) exponent_negative = s[i++] == '-';
-    while (digit_at(i)) exponent_digits += s[i++];
+    if (i < s.size() && (s[i] == U'-' || s[i] == U'+')) exponent_negative = s[i++] == U'-';
+    take_digits(exponent_digits);
     if (exponent_digits.empty()) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;

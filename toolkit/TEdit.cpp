@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <limits>
 
 #include "LocaleSettings.h"
@@ -22,7 +23,11 @@ int TEdit::DesiredHeight() const {
 }
 
 void TEdit::SetText(const QString& text) {
-  if (text != this->text()) setText(text);
+  if (text == this->text()) return;
+  setText(text);
+  // QLineEdit leaves the caret at the end and scrolls a long text there, which hides its first
+  // digits: a long amount would be read wrong.
+  setCursorPosition(0);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
@@ -44,6 +49,17 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 void TEdit::changeEvent(QEvent* event) {
   QLineEdit::changeEvent(event);
   if (event->type() == QEvent::FontChange) resize(width(), DesiredHeight());
+  if (event->type() == QEvent::LayoutDirectionChange) ApplyReadingOrder();
+}
+
+void TEdit::ApplyReadingOrder() {
+  // A QLineEdit takes its reading order and alignment from its text, not from its layout
+  // direction; the one public way to set them is the direction key (Ctrl with the right or left
+  // Shift, where the keyboard has one).
+  QKeyEvent key(QEvent::KeyPress,
+                layoutDirection() == Qt::RightToLeft ? Qt::Key_Direction_R : Qt::Key_Direction_L,
+                Qt::NoModifier);
+  QLineEdit::keyPressEvent(&key);
 }
 
 void TEdit::CloseInputMethod() {

@@ -6,6 +6,9 @@ namespace toolkit {
 
 // A single-line edit box without a length limit or input filter, with a sunken border.
 //
+// Its layout direction is its reading order: right to left, the text stands at the right edge and
+// reads from there, as does the caret of an empty box.
+//
 // Entering it from the keyboard (Tab, Shift+Tab, arrow keys from a button) or by the form's first
 // activation selects its whole text; a click places the caret; focus coming back from another
 // window selects nothing. Its height follows its font: the font's text height plus eight border
@@ -24,7 +27,8 @@ class TEdit : public QLineEdit {
   explicit TEdit(QWidget* parent = nullptr);
 
   int DesiredHeight() const;
-  // Replaces the text; nothing at all happens (caret, selection, undo) when it is already equal.
+  // Replaces the text and shows it from its first character: the caret before it, nothing
+  // selected. Nothing at all happens (caret, selection, undo) when the text is already equal.
   void SetText(const QString& text);
   void Clear() { SetText(QString()); }
 
@@ -34,6 +38,7 @@ class TEdit : public QLineEdit {
 
  private:
   void CloseInputMethod();
+  void ApplyReadingOrder();
 };
 
 }  // namespace toolkit

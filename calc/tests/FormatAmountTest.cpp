@@ -159,7 +159,8 @@ TEST_P(FormatAmountProperty, ShapeAndReadBack) {
 INSTANTIATE_TEST_SUITE_P(
     SeparatorPairs, FormatAmountProperty,
     ::testing::Values(std::pair{".", ","}, std::pair{",", "."}, std::pair{",", "\u00A0"},
-                      std::pair{",", "\u202F"}, std::pair{".", "\u2019"}, std::pair{".", " "}),
+                      std::pair{",", "\u202F"}, std::pair{".", "\u2019"}, std::pair{".", " "},
+                      std::pair{"\u066B", "\u066C"}),
     [](const auto& info) { return "Pair" + std::to_string(info.index); });
 
 }  // namespace

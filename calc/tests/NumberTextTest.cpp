@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -41,7 +43,6 @@ TEST(NumberText, AcceptedFormsUnderPointAndComma) {
       {"1,234.5", 1234.5},
       {"1,234,567.891", 1234567.891},
       {"10,000.02", 10000.02},
-      {"1,2,3", 123.0},             // grouping is not checked for threes
       {"0.01", 0.01},
       {".5", 0.5},
       {"5.", 5.0},
@@ -80,6 +81,7 @@ TEST(NumberText, RejectedFormsUnderPointAndComma) {
       {",123", std::nullopt},
       {"123,", std::nullopt},
       {"1,,234", std::nullopt},
+      {"1,2,3", std::nullopt},
       {"1 234", std::nullopt},       // a blank is not this locale's separator
       {"+-1", std::nullopt},
       {"--1", std::nullopt},
@@ -94,7 +96,6 @@ TEST(NumberText, RejectedFormsUnderPointAndComma) {
       {"-1.8e308", std::nullopt},
       {"-1.8e308", std::nullopt},
       {"1e400", std::nullopt},
-      {"12\n", std::nullopt},
   });
 }
 
@@ -107,7 +108,9 @@ TEST(NumberText, AcceptedAndRejectedFormsUnderCommaAndPoint) {
       {"12", 12.0},
       {"1,234.5", std::nullopt},
       {"1,2,3", std::nullopt},
-      {"1.5", 15.0},                 // a thousands separator between digits
+      {"1.5", std::nullopt},         // a decimal point typed out of habit, not a group
+      {"12.5", std::nullopt},
+      {"10000.50", std::nullopt},
   });
 }
 
@@ -128,12 +131,217 @@ TEST(NumberText, MultiByteSeparatorsMustBeWhole) {
   ExpectConversions(Separators(".", "\u2019"), {  // Swiss apostrophe
       {"1\u2019234.5", 1234.5},
       {"1\xE2\x80" "234.5", std::nullopt},        // a truncated sequence
-      {"1'234.5", std::nullopt},
+      {"1\xE2\x80\x98" "234.5", std::nullopt},    // U+2018, the opening quotation mark
   });
 }
 
 TEST(NumberText, SameCharacterForBothSettingsReadsAsDecimal) {
   ExpectConversions(Separators(",", ","), {{"1,5", 1.5}, {"1,234,5", std::nullopt}});
+}
+
+// A grouping written with "G" for the thousands separator and "D" for the decimal separator, so
+// that one table serves every pair of separators.
+struct Grouping {
+  const char* pattern;
+  std::optional<double> expected;
+};
+
+const Grouping kGroupings[] = {
+    // Western grouping: 1 to 3 digits, then groups of exactly 3.
+    {"1G234", 1234.0},
+    {"12G345", 12345.0},
+    {"123G456", 123456.0},
+    {"1G234G567", 1234567.0},
+    {"1G234G567D89", 1234567.89},
+    {"-12G345D6", -12345.6},
+    {"+1G000", 1000.0},
+    {"0G001", 1.0},
+    {"1G234e3", 1234000.0},
+    {"1G000G000G000G000G000", 1e15},
+    // Indian grouping: 1 or 2 digits, then groups of 2, the last of 3.
+    {"1G23G456", 123456.0},
+    {"12G34G567", 1234567.0},
+    {"1G23G45G678D9", 12345678.9},
+    {"12G34G56G78G901", 12345678901.0},
+    // No separator at all: read as it stands, whatever its length.
+    {"1234567D5", 1234567.5},
+    {"12D5", 12.5},
+    // Ill-formed: a slip of the decimal separator or a miscounted group.
+    {"1G5", std::nullopt},
+    {"12G5", std::nullopt},
+    {"1G50", std::nullopt},
+    {"10000G50", std::nullopt},
+    {"1G2345", std::nullopt},
+    {"1234G567", std::nullopt},
+    {"12G345G67", std::nullopt},
+    {"1G234G5678", std::nullopt},
+    {"1G23G456G789", std::nullopt},   // Indian, then western
+    {"123G45G678", std::nullopt},     // Indian groups after three digits
+    {"1G23", std::nullopt},
+    {"1G23G45", std::nullopt},        // Indian without the last three
+    {"1G2G3", std::nullopt},
+    {"1G234D5G678", std::nullopt},
+    {"1GG234", std::nullopt},
+    // A separator at either end; where it is a blank, it is one around the number.
+    {"G123", std::nullopt},
+    {"123G", std::nullopt},
+    {"1G234G", std::nullopt},
+    {"1G23e3", std::nullopt},
+};
+
+struct SeparatorsAsTyped {
+  const char* name;
+  const char* decimal;  // the setting
+  const char* thousands;
+  const char* typed_decimal;  // what stands in the text
+  const char* typed_thousands;
+};
+
+const SeparatorsAsTyped kTypedSeparators[] = {
+    {"point and comma", ".", ",", ".", ","},
+    {"comma and point", ",", ".", ",", "."},
+    {"no-break space", ",", "\u00A0", ",", "\u00A0"},
+    {"no-break space typed as a space", ",", "\u00A0", ",", " "},
+    {"narrow no-break space", ",", "\u202F", ",", "\u202F"},
+    {"narrow no-break space typed as a space", ",", "\u202F", ",", " "},
+    {"space", ".", " ", ".", " "},
+    {"Swiss apostrophe", ".", "\u2019", ".", "\u2019"},
+    {"Swiss apostrophe typed as an ASCII one", ".", "\u2019", ".", "'"},
+    {"ASCII apostrophe", ".", "'", ".", "'"},
+    {"Arabic separators", "\u066B", "\u066C", "\u066B", "\u066C"},
+    {"Arabic separators typed as a point and a comma", "\u066B", "\u066C", ".", ","},
+};
+
+std::string Substitute(const char* pattern, const SeparatorsAsTyped& typed) {
+  std::string text;
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (*p == 'G') {
+      text += typed.typed_thousands;
+    } else if (*p == 'D') {
+      text += typed.typed_decimal;
+    } else {
+      text += *p;
+    }
+  }
+  return text;
+}
+
+TEST(NumberText, GroupingMustBeWellFormedUnderEverySeparator) {
+  for (const SeparatorsAsTyped& typed : kTypedSeparators) {
+    SCOPED_TRACE(typed.name);
+    const NumberSeparators separators = Separators(typed.decimal, typed.thousands);
+    for (const Grouping& grouping : kGroupings) {
+      const std::string_view pattern = grouping.pattern;
+      const std::string_view blanks[] = {" ", "\u00A0", "\u202F"};
+      const bool blank_separator = std::find(std::begin(blanks), std::end(blanks),
+                                             typed.typed_thousands) != std::end(blanks);
+      if (blank_separator && (pattern.front() == 'G' || pattern.back() == 'G')) continue;
+      const std::string text = Substitute(grouping.pattern, typed);
+      EXPECT_EQ(ParseNumber(text, separators), grouping.expected)
+          << '"' << text << "\" (" << grouping.pattern << ')';
+    }
+  }
+}
+
+TEST(NumberText, LookAlikesCountOnlyForTheSeparatorTheyResemble) {
+  ExpectConversions(Separators(".", ","), {
+      {"1'234", std::nullopt},
+      {"1\u2019234", std::nullopt},
+      {"1\u00A0234", std::nullopt},
+      {"1\u066C234", std::nullopt},
+      {"1\u066B5", std::nullopt},
+  });
+  ExpectConversions(Separators(".", "'"), {{"1\u2019234", std::nullopt}});
+  ExpectConversions(Separators(".", "\u2019"), {
+      {"1'234\u2019567.5", 1234567.5},
+      {"1'5", std::nullopt},
+      {"1`234", std::nullopt},
+  });
+  ExpectConversions(Separators(",", "\u00A0"), {{"1\u202F234", std::nullopt}});
+  ExpectConversions(Separators("\u066B", "\u066C"), {
+      {"1.5", 1.5},
+      {"1,5", std::nullopt},
+      {"1,234.5", 1234.5},
+      {"1.234,5", std::nullopt},
+  });
+  // A look-alike never takes the place of the other setting.
+  ExpectConversions(Separators("\u066B", "."), {{"1.234", 1234.0}, {"1.5", std::nullopt}});
+  ExpectConversions(Separators(",", "\u066C"), {{"1,5", 1.5}, {"1\u066C234,5", 1234.5}});
+}
+
+TEST(NumberText, LineEndsAndNoBreakSpacesAroundTheNumberAreBlanks) {
+  ExpectConversions(Separators(".", ","), {
+      {"1,234,567.89\n", 1234567.89},
+      {"1,234,567.89\r\n", 1234567.89},
+      {"\r\n12\r\n", 12.0},
+      {"12\n\n\n", 12.0},
+      {"\t 12 \r", 12.0},
+      {"\u00A012\u00A0", 12.0},
+      {"\u202F12\u202F", 12.0},
+      {" \u00A0\u202F\n-12.5\n\u202F\u00A0 ", -12.5},
+      {"12\n", 12.0},
+      {"1\n234", std::nullopt},
+      {"1,\n234", std::nullopt},
+      {"1\u00A0234", std::nullopt},
+      {"12\v", std::nullopt},
+      {"\f12", std::nullopt},
+      {"12\x85", std::nullopt},
+      {"\u200712", std::nullopt},     // a figure space is not a blank
+      {"\n", std::nullopt},
+      {"\u00A0\u202F", std::nullopt},
+      {"\xC2", std::nullopt},
+      {"12\xE2\x80", std::nullopt},
+  });
+  ExpectConversions(Separators(",", "\u00A0"), {
+      {"\u00A01\u00A0234\u00A0", 1234.0},
+      {"1\u00A0234,5\n", 1234.5},
+      {"1\u00A0\u00A0234", std::nullopt},
+  });
+}
+
+TEST(NumberText, ArabicIndicDigitsReadAsTheirDigits) {
+  ExpectConversions(Separators("\u066B", "\u066C"), {
+      {"\u0661\u0660\u0660\u0660\u0660", 10000.0},
+      {"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", 123456789.0},
+      {"\u0661\u0660\u066C\u0660\u0660\u0660\u066B\u0660\u0662", 10000.02},
+      {"\u0661\u0662\u066C\u0663\u0664\u066C\u0665\u0666\u0667", 1234567.0},
+      {"\u0661\u0662.\u0665", 12.5},
+      {"\u0661,\u0662\u0663\u0664", 1234.0},
+      {"-\u0661\u066B\u0665e\u0663", -1500.0},
+      {"-\u0660", -0.0},
+      {"10\u066C000\u066B02", 10000.02},   // as FormatAmount writes it
+      {"\u06F1\u06F2\u066B\u06F5", 12.5},    // Eastern Arabic-Indic, as in Persian
+      {"\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9", 123456789.0},
+      {"\u0661\u066C\u0665", std::nullopt},
+      {"\u0661\u0660\u066C\u0660\u0660", std::nullopt},
+      {"\u06612", std::nullopt},             // one number, one kind of digits
+      {"1\u0662", std::nullopt},
+      {"\u0661\u06F2", std::nullopt},
+      {"\u0661e3", std::nullopt},
+      {"\u066A", std::nullopt},              // the Arabic percent sign, next to the digits
+      {"\u0661\u066A", std::nullopt},
+      {"\u06FA", std::nullopt},
+      {"\u065F", std::nullopt},
+      {"\u0661\xD9", std::nullopt},          // a truncated sequence
+      {"\uFF11\uFF12", std::nullopt},          // full-width digits stay refused
+      {"\u0967\u0968", std::nullopt},          // so do Devanagari ones
+  });
+  ExpectConversions(Separators(".", ","), {
+      {"\u0661\u0662\u0663\u0664", 1234.0},
+      {"\u0661,\u0662\u0663\u0664.\u0665", 1234.5},
+      {"\u06F1\u06F0", 10.0},
+      {"\u0661,\u0665", std::nullopt},
+  });
+}
+
+TEST(NumberText, TextsWithoutSeparatorsReadAsBefore) {
+  // The inline path for short digit strings and the full reader agree.
+  const NumberSeparators separators = Separators(".", ",");
+  for (const char* text : {"0", "7", "12", "999999999", "1000000000", "0012", "12345678901234"}) {
+    double inline_value = -1;
+    ASSERT_TRUE(ReadNumber(text, separators, inline_value)) << text;
+    EXPECT_EQ(detail::ParseFullNumber(text, separators), inline_value) << text;
+  }
 }
 
 TEST(NumberText, TiesAndLongDigitStringsRoundCorrectly) {

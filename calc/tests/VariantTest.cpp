@@ -192,14 +192,14 @@ TEST(VariantStorage, AssignmentReplacesKindAndContent) {
 }
 
 TEST(VariantStorage, TextIsConvertedAtEachUse) {
-  Variant a = Variant::Text("1,5");
+  Variant a = Variant::Text("1.500");
   {
     testing::SeparatorsScope scope(".", ",");
-    EXPECT_EQ(a.RealValue(), 15.0L);
+    EXPECT_EQ(a.RealValue(), 1.5L);
   }
   {
     testing::SeparatorsScope scope(",", ".");
-    EXPECT_EQ(a.RealValue(), 1.5L);
+    EXPECT_EQ(a.RealValue(), 1500.0L);
   }
 }
 

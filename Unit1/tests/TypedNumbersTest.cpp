@@ -1,0 +1,121 @@
+// Numbers as users type and paste them, through the window: the slips of a separator that must
+// give the message rather than a wrong figure, and the forms that must read as the number shown.
+#include <Separators.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "WindowFixture.h"
+
+namespace {
+
+enum class Command { Payment, Loan };
+enum class Entry { Typed, Pasted };
+
+struct TypedCase {
+  const char* name;
+  std::pair<const char*, const char*> separators;  // decimal, thousands
+  Entry entry;
+  QString loan_amount, interest, months, payment;
+  Command command;
+  QString shown;  // what the command writes; empty: the message, and no box changes
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr std::pair<const char*, const char*> kPoint{".", ","};
+constexpr std::pair<const char*, const char*> kComma{",", "."};
+constexpr std::pair<const char*, const char*> kSwiss{".", "\u2019"};
+constexpr std::pair<const char*, const char*> kArabic{"\u066B", "\u066C"};
+
+const TypedCase kCases[] = {
+    // A separator slip is not a number.
+    {"CommaForAPointInTheRate", kPoint, Entry::Typed, u"10000"_qs, u"1,5"_qs, u"12"_qs, {},
+     Command::Payment, {}},
+    {"CommaForAPointInTheMonths", kPoint, Entry::Typed, u"10000"_qs, u"12"_qs, u"1,2"_qs, {},
+     Command::Payment, {}},
+    {"PointForACommaInTheRate", kComma, Entry::Typed, u"10000"_qs, u"12.5"_qs, u"12"_qs, {},
+     Command::Payment, {}},
+    {"PointForACommaInTheAmount", kComma, Entry::Typed, u"10000.50"_qs, u"12"_qs, u"12"_qs, {},
+     Command::Payment, {}},
+    {"MiscountedGroupInThePayment", kPoint, Entry::Typed, {}, u"12"_qs, u"12"_qs, u"8,88.49"_qs,
+     Command::Loan, {}},
+    // What the same users mean.
+    {"DecimalCommaInTheRate", kComma, Entry::Typed, u"10000"_qs, u"12,5"_qs, u"12"_qs, {},
+     Command::Payment, u"890,83"_qs},
+    {"GroupedAmount", kComma, Entry::Typed, u"10.000"_qs, u"12,5"_qs, u"12"_qs, {},
+     Command::Payment, u"890,83"_qs},
+    {"IndianGrouping", kPoint, Entry::Typed, u"1,00,000"_qs, u"12"_qs, u"12"_qs, {},
+     Command::Payment, u"8,884.88"_qs},
+    {"ApostropheForTheSwissOne", kSwiss, Entry::Typed, u"10'000"_qs, u"12"_qs, u"12"_qs, {},
+     Command::Payment, u"888.49"_qs},
+    {"ArabicIndicDigits", kArabic, Entry::Typed, u"\u0661\u0660\u0660\u0660\u0660"_qs,
+     u"\u0661\u0662"_qs, u"\u0661\u0662"_qs, {}, Command::Payment, u"888\u066B49"_qs},
+    {"ArabicIndicDigitsGrouped", kArabic, Entry::Typed, {}, u"\u0661\u0662"_qs,
+     u"\u0661\u0662"_qs, u"\u0668\u0668\u0668\u066B\u0664\u0669"_qs, Command::Loan,
+     u"10\u066C000\u066B02"_qs},
+    {"ArabicResultReadBack", kArabic, Entry::Typed, u"10\u066C000\u066B02"_qs, u"12"_qs, u"12"_qs,
+     {}, Command::Payment, u"888\u066B49"_qs},
+    {"FullwidthDigitsStayRefused", kPoint, Entry::Typed, u"10000"_qs, u"\uFF11\uFF12"_qs,
+     u"12"_qs, {}, Command::Payment, {}},
+    // Lines copied from a spreadsheet cell or a terminal keep their line end in the box.
+    {"PastedWithALineFeed", kPoint, Entry::Pasted, u"1,234,567.89\n"_qs, u"12\n"_qs, u"12\n"_qs,
+     {}, Command::Payment, u"109,689.86"_qs},
+    {"PastedWithCarriageReturnAndLineFeed", kPoint, Entry::Pasted, {}, u"\r\n12\r\n"_qs,
+     u"12\r\n"_qs, u"888.49\r\n"_qs, Command::Loan, u"10,000.02"_qs},
+    {"PastedWithNoBreakSpaces", kComma, Entry::Pasted, u"\u00A010.000\u00A0"_qs, u"12\u202F"_qs,
+     u"12"_qs, {}, Command::Payment, u"888,49"_qs},
+    {"PastedTwoLines", kPoint, Entry::Pasted, u"10000\n12"_qs, u"12"_qs, u"12"_qs, {},
+     Command::Payment, {}},
+};
+
+class TypedNumbersTest : public WindowTest, public testing::WithParamInterface<TypedCase> {
+ protected:
+  // As TypeInto, for any characters: QTest has keys for ASCII only, so the others come as the
+  // text of a key it does not know, as a keyboard layout or input method sends them.
+  static void TypeAnyInto(toolkit::TEdit* box, const QString& text) {
+    TypeInto(box, {});
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClick(box, c.toLatin1());
+      } else {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      }
+    }
+  }
+};
+
+TEST_P(TypedNumbersTest, GiveTheNumberMeantOrTheMessage) {
+  const TypedCase& c = GetParam();
+  calc::SetSeparatorSettings(c.separators.first, c.separators.second);
+  toolkit::TEdit* boxes[] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4};
+  const QString texts[] = {c.loan_amount, c.interest, c.months, c.payment};
+  for (int i = 0; i < 4; ++i) {
+    if (c.entry == Entry::Pasted && !texts[i].isEmpty()) {
+      PasteInto(boxes[i], texts[i]);
+    } else {
+      TypeAnyInto(boxes[i], texts[i]);
+    }
+    // The box keeps everything, line ends included; the reading decides.
+    ASSERT_EQ(boxes[i]->text(), texts[i]);
+  }
+  {
+    MessageBoxWatcher watcher;
+    Click(c.command == Command::Payment ? form_->Button1 : form_->Button3);
+    QTest::qWait(0);
+    ASSERT_EQ(watcher.Shown().size(), c.shown.isEmpty() ? 1u : 0u);
+    if (c.shown.isEmpty()) {
+      EXPECT_EQ(watcher.Shown().front().text, u"Please Fill the Boxes!");
+    }
+  }
+  const int written = c.command == Command::Payment ? 3 : 0;
+  for (int i = 0; i < 4; ++i) {
+    const QString expected = i == written && !c.shown.isEmpty() ? c.shown : texts[i];
+    EXPECT_EQ(boxes[i]->text(), expected) << "box " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedNumbers, TypedNumbersTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
