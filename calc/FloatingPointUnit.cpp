@@ -14,6 +14,7 @@ constexpr std::uint16_t kInvalid = 0x0001;
 constexpr std::uint16_t kZeroDivide = 0x0004;
 constexpr std::uint16_t kOverflow = 0x0008;
 constexpr std::uint16_t kFailureFlags = kInvalid | kZeroDivide | kOverflow;
+[[maybe_unused]] constexpr std::uint16_t kAllExceptionFlags = 0x003F;
 
 struct Outcome {
   double stored;
@@ -128,14 +129,42 @@ double RoundToDouble(Extended x) {
   });
 }
 
+// At a call boundary the register stack holds nothing of the caller's, so discarding whatever is
+// on it is safe; freeing the eight registers does it without reinitialising the unit. fnclex
+// comes before fldcw, which would trap on a flag pending under an exception left unmasked.
+#define LOAN_X87_FREE_REGISTERS                                                          \
+  "ffree %%st(0)\n\tffree %%st(1)\n\tffree %%st(2)\n\tffree %%st(3)\n\tffree %%st(4)\n\t" \
+  "ffree %%st(5)\n\tffree %%st(6)\n\tffree %%st(7)"
+#define LOAN_X87_REGISTERS "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
+
 void Reset() {
   const std::uint16_t control_word = kControlWord;
-  asm volatile(
-      "fnclex\n\t"
-      "fldcw %[cw]"
-      :
-      : [cw] "m"(control_word));
+  asm volatile("fnclex\n\tfldcw %[cw]\n\t" LOAN_X87_FREE_REGISTERS
+               :
+               : [cw] "m"(control_word)
+               : LOAN_X87_REGISTERS);
 }
+
+void BeginComputation() {
+  // Nearly every computation leaves the inexact flag set, and fnclex costs about as much as the
+  // computation's own serial work, so the flags are cleared here only when one would trap. A
+  // failure flag left by other code is met by Checked, which reruns the operation on a clean unit.
+  std::uint16_t status;
+  std::uint16_t found_control_word;
+  asm volatile("fnstsw %[sw]\n\tfnstcw %[cw]" : [sw] "=a"(status), [cw] "=m"(found_control_word));
+  if (status & ~found_control_word & kAllExceptionFlags) {
+    Reset();
+    return;
+  }
+  const std::uint16_t control_word = kControlWord;
+  asm volatile("fldcw %[cw]\n\t" LOAN_X87_FREE_REGISTERS
+               :
+               : [cw] "m"(control_word)
+               : LOAN_X87_REGISTERS);
+}
+
+#undef LOAN_X87_FREE_REGISTERS
+#undef LOAN_X87_REGISTERS
 
 State ReadState() {
   // fnstenv stores a 28-byte environment with the control, status and tag words in its first three
@@ -176,7 +205,11 @@ double Divide(double l, double r) { return Evaluate([&] { return Extended(l) / r
 double NaturalLog(double x) { return Evaluate([&] { return std::log(Extended(x)); }); }
 double Exponential(double x) { return Evaluate([&] { return std::exp(Extended(x)); }); }
 double RoundToDouble(Extended x) { return Evaluate([&] { return x; }); }
-void Reset() { std::feclearexcept(FE_ALL_EXCEPT); }
+void Reset() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::fesetround(FE_TONEAREST);
+}
+void BeginComputation() { Reset(); }
 State ReadState() {
   return {kControlWord, static_cast<std::uint16_t>(std::fetestexcept(FE_ALL_EXCEPT) ? 1 : 0),
           0xFFFF};

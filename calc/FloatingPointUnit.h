@@ -41,9 +41,15 @@ double Exponential(double x);
 // Rounds an extended value to a double; fails when it is beyond the range of a double.
 double RoundToDouble(Extended x);
 
-// Clears pending exception flags and loads kControlWord. Called at start-up and after every failure,
-// so that the failure flags are clear between operations.
+// Empties the register stack, clears the exception flags and loads kControlWord. Called at
+// start-up and after every failure.
 void Reset();
+
+// Called at the start of every computation: other code in the process may have changed the
+// precision, the rounding or the exception masks, or left values on the register stack, since the
+// last one. Loads kControlWord and empties the register stack; clears the flags when one is set
+// whose exception was left unmasked (a leftover masked flag is harmless and stays).
+void BeginComputation();
 
 // What a test can observe of the unit's state.
 struct State {

@@ -16,7 +16,84 @@ constexpr std::uint16_t kEmptyStack = 0xFFFF;
 class FloatingPointState : public ::testing::Test {
  protected:
   void SetUp() override { fpu::Reset(); }
+  void TearDown() override { fpu::Reset(); }
 };
+
+// What other code in the process (a plugin, a driver) may do to the unit between two commands.
+void LoadControlWord(std::uint16_t control_word) { asm volatile("fldcw %0" : : "m"(control_word)); }
+
+// Leaves `count` values on the register stack, as code that breaks the calling convention would.
+void LeaveOnStack(int count) {
+  for (int i = 0; i < count; ++i) asm volatile("fld1" : : : "st");
+}
+
+struct Figures {
+  double payment;
+  double loan;
+};
+
+Figures ComputeFigures() {
+  Variant growth, payment, loan;
+  ComputePayment(Variant::Text("10000"), Variant::Text("12"), Variant::Text("12"), growth,
+                 payment);
+  ComputeLoanAmount(Variant::Text("12"), Variant::Text("12"), Variant::Text("888.49"), growth,
+                    loan);
+  return {payment.AsReal(), loan.AsReal()};
+}
+
+TEST_F(FloatingPointState, ResetEmptiesTheRegisterStack) {
+  LeaveOnStack(3);
+  ASSERT_NE(fpu::ReadState().tag_word, kEmptyStack);
+  fpu::Reset();
+  EXPECT_EQ(fpu::ReadState().tag_word, kEmptyStack);
+}
+
+// Every computation starts from the calculator's control word, whatever was loaded since the
+// last one: the results are those of a clean unit to the bit.
+TEST_F(FloatingPointState, AControlWordChangedBetweenComputationsChangesNoResult) {
+  const Figures clean = ComputeFigures();
+  struct Case {
+    const char* name;
+    std::uint16_t control_word;
+  };
+  const Case cases[] = {
+      {"single precision", 0x007F},
+      {"double precision", 0x027F},
+      {"rounding down", 0x077F},
+      {"rounding up", 0x0B7F},
+      {"rounding toward zero", 0x0F7F},
+      {"every exception unmasked", 0x0340},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadControlWord(c.control_word);
+    const Figures figures = ComputeFigures();
+    EXPECT_EQ(figures.payment, clean.payment);
+    EXPECT_EQ(figures.loan, clean.loan);
+    // A failing computation still fails as a failure, not as a trap.
+    LoadControlWord(c.control_word);
+    Variant growth, payment;
+    EXPECT_THROW(ComputePayment(Variant::Text("10000"), Variant::Text("0"), Variant::Text("12"),
+                                growth, payment),
+                 CalculationFailure);
+    EXPECT_EQ(fpu::ReadState().control_word & 0x1F3F, fpu::kControlWord & 0x1F3F);
+  }
+}
+
+// Values left on the register stack, up to a full stack, neither change nor fail a computation,
+// and the computation leaves the stack empty.
+TEST_F(FloatingPointState, ValuesLeftOnTheStackByOtherCodeChangeNoResult) {
+  const Figures clean = ComputeFigures();
+  for (const int left : {1, 3, 6, 8}) {
+    SCOPED_TRACE(left);
+    LeaveOnStack(left);
+    const Figures figures = ComputeFigures();
+    EXPECT_EQ(figures.payment, clean.payment);
+    EXPECT_EQ(figures.loan, clean.loan);
+    EXPECT_EQ(fpu::ReadState().tag_word, kEmptyStack);
+    fpu::Reset();
+  }
+}
 
 TEST_F(FloatingPointState, ResetLoadsTheCalculatorsControlWord) {
   const fpu::State state = fpu::ReadState();
