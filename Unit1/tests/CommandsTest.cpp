@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <optional>
 
 #include "WindowFixture.h"
@@ -194,16 +193,16 @@ TEST_F(WindowTest, MessageBoxFitsItsTextAndStandsCentredOnTheScreen) {
   QRect box_geometry;
   QRect text_geometry;
   QRect button_geometry;
-  QTimer::singleShot(50, [&] {
-    auto* box = qobject_cast<toolkit::TMessageForm*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
+  bool modal = false;
+  MessageBoxWatcher watcher(Dismiss::Enter, [&](toolkit::TMessageForm* box) {
     box_geometry = box->geometry();
     text_geometry = box->TextLabel()->geometry();
     button_geometry = box->OkButton()->geometry();
-    EXPECT_TRUE(box->isModal());
-    box->accept();
+    modal = box->isModal();
   });
   Click(form_->Button1);
+  ASSERT_EQ(watcher.Shown().size(), 1u);
+  EXPECT_TRUE(modal);
   ASSERT_FALSE(box_geometry.isEmpty());
   const QRect screen = form_->screen()->geometry();
   EXPECT_LE(std::abs(box_geometry.center().x() - screen.center().x()), 8);

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "EnvironmentScope.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -310,24 +311,35 @@ TEST(ApplicationTitle, DerivedFromTheExecutableName) {
 
 namespace {
 
-// The settings-change notice re-reads the user's separators and language support.
+// The settings-change notice re-reads the user's separators and language support, and re-reads
+// them again once the environment is back as it was.
 TEST_F(WindowTest, LocaleChangeNoticeRereadsTheUsersConventions) {
-  const QByteArray saved = qgetenv("LC_ALL");
-  qputenv("LC_ALL", "de_DE.UTF-8");
   QEvent notice(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &notice);
+  const calc::NumberSeparators original = calc::CurrentSeparators();
+  const toolkit::LanguageSupport original_support = toolkit::SystemLanguageSupport();
+
+  EnvironmentScope environment;
+  environment.Set("LC_ALL", "de_DE.UTF-8");
+  QCoreApplication::sendEvent(qApp, &notice);
   const calc::NumberSeparators german = calc::CurrentSeparators();
-  qputenv("LC_ALL", "he_IL.UTF-8");
+  environment.Set("LC_ALL", "en_US.UTF-8");
+  QCoreApplication::sendEvent(qApp, &notice);
+  const calc::NumberSeparators american = calc::CurrentSeparators();
+  environment.Set("LC_ALL", "he_IL.UTF-8");
   QCoreApplication::sendEvent(qApp, &notice);
   const toolkit::LanguageSupport hebrew = toolkit::SystemLanguageSupport();
-  qputenv("LC_ALL", saved);
+  environment.Restore();
   QCoreApplication::sendEvent(qApp, &notice);
 
   EXPECT_EQ(german.decimal.utf8(), ",");
   EXPECT_EQ(german.thousands.utf8(), ".");
+  EXPECT_EQ(american.decimal.utf8(), ".");
+  EXPECT_EQ(american.thousands.utf8(), ",");
   EXPECT_TRUE(hebrew.right_to_left);
-  EXPECT_EQ(calc::CurrentSeparators().decimal.utf8(), ".");
-  EXPECT_FALSE(toolkit::SystemLanguageSupport().right_to_left);
+  EXPECT_EQ(calc::CurrentSeparators().decimal, original.decimal);
+  EXPECT_EQ(calc::CurrentSeparators().thousands, original.thousands);
+  EXPECT_EQ(toolkit::SystemLanguageSupport(), original_support);
 }
 
 }  // namespace
