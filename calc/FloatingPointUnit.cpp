@@ -2,7 +2,7 @@
 
 #include "CalculationFailure.h"
 
-#if !(defined(__x86_64__) || defined(__i386__))
+#if !defined(LOAN_X87_ARITHMETIC)
 #include <cfenv>
 #include <cmath>
 #endif
@@ -45,7 +45,7 @@ double Checked(Operation operation) {
 
 }  // namespace
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LOAN_X87_ARITHMETIC)
 
 // Each sequence keeps its intermediates on the register stack, stores the result as a double and
 // then reads the status word; the register stack is left as it was found. Operand forms with st(0)
@@ -182,6 +182,14 @@ State ReadState() {
 
 namespace {
 
+// The compiler does not see the floating-point flags as state, and would compute an operation
+// before the flags are cleared; reading its operands from volatile copies keeps it after.
+template <typename T>
+Extended Fresh(T x) {
+  volatile T copy = x;
+  return copy;
+}
+
 template <typename Operation>
 double Evaluate(Operation operation) {
   return Checked([&] {
@@ -198,13 +206,13 @@ double Evaluate(Operation operation) {
 
 }  // namespace
 
-double Add(double l, double r) { return Evaluate([&] { return Extended(l) + r; }); }
-double Subtract(double l, double r) { return Evaluate([&] { return Extended(l) - r; }); }
-double Multiply(double l, double r) { return Evaluate([&] { return Extended(l) * r; }); }
-double Divide(double l, double r) { return Evaluate([&] { return Extended(l) / r; }); }
-double NaturalLog(double x) { return Evaluate([&] { return std::log(Extended(x)); }); }
-double Exponential(double x) { return Evaluate([&] { return std::exp(Extended(x)); }); }
-double RoundToDouble(Extended x) { return Evaluate([&] { return x; }); }
+double Add(double l, double r) { return Evaluate([&] { return Fresh(l) + Fresh(r); }); }
+double Subtract(double l, double r) { return Evaluate([&] { return Fresh(l) - Fresh(r); }); }
+double Multiply(double l, double r) { return Evaluate([&] { return Fresh(l) * Fresh(r); }); }
+double Divide(double l, double r) { return Evaluate([&] { return Fresh(l) / Fresh(r); }); }
+double NaturalLog(double x) { return Evaluate([&] { return std::log(Fresh(x)); }); }
+double Exponential(double x) { return Evaluate([&] { return std::exp(Fresh(x)); }); }
+double RoundToDouble(Extended x) { return Evaluate([&] { return Fresh(x); }); }
 void Reset() {
   std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetround(FE_TONEAREST);

@@ -11,8 +11,13 @@
 // exceptions stay masked: failures are found by reading the status word after each store, never by
 // trapping. Example: Multiply(1e200, 1e200) throws Overflow, Multiply(1e-200, 1e-200) returns 0.
 //
-// On targets other than x86 a portable long double fallback is used, whose results may differ from
-// the x87 sequences in the last bit of a double.
+// On targets other than x86, and where LOAN_PORTABLE_ARITHMETIC is defined, a portable long double
+// fallback with the C floating-point environment is used instead. Its results may differ from the
+// x87 sequences in the last bit of a double; the amounts shown from them are the same.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(LOAN_PORTABLE_ARITHMETIC)
+#define LOAN_X87_ARITHMETIC 1
+#endif
+
 namespace calc::fpu {
 
 using Extended = long double;

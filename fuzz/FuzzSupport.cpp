@@ -391,7 +391,7 @@ void CheckExponential(double x, const Outcome& outcome) {
 }
 
 void RequireCleanUnit(const char* after) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LOAN_X87_ARITHMETIC)
   constexpr std::uint16_t kControlBits = 0x1F3F;  // bit 6 is reserved and reads as one
   constexpr std::uint16_t kFailureFlags = 0x000D;
   constexpr std::uint16_t kStackFault = 0x0040;

@@ -207,7 +207,7 @@ Result CheckComputation(Computation computation, const Inputs& in) {
                what() + " gave " + DescribeResult(first) + ", then " + DescribeResult(second));
 
   fuzz::LeaveStaleFailureFlags();
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LOAN_X87_ARITHMETIC)
   FUZZ_REQUIRE((calc::fpu::ReadState().status_word & 0x000D) == 0x000D,
                "the failure flags could not be left pending");
 #endif

@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint16_t kExceptionFlags = 0x003F;
 constexpr std::uint16_t kEmptyStack = 0xFFFF;
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LOAN_X87_ARITHMETIC)
 
 class FloatingPointState : public ::testing::Test {
  protected:
