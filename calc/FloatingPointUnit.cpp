@@ -132,7 +132,7 @@ double RoundToDouble(Extended x) {
 // At a call boundary the register stack holds nothing of the caller's, so discarding whatever is
 // on it is safe; freeing the eight registers does it without reinitialising the unit. fnclex
 // comes before fldcw, which would trap on a flag pending under an exception left unmasked.
-#define LOAN_X87_FREE_REGISTERS                                                          \
+#define LOAN_X87_FREE_REGISTERS                                                           \
   "ffree %%st(0)\n\tffree %%st(1)\n\tffree %%st(2)\n\tffree %%st(3)\n\tffree %%st(4)\n\t" \
   "ffree %%st(5)\n\tffree %%st(6)\n\tffree %%st(7)"
 #define LOAN_X87_REGISTERS "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"

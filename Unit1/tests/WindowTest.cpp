@@ -100,7 +100,8 @@ TEST_F(WindowTest, FontsAndColours) {
   EXPECT_EQ(colour(form_.get(), QPalette::Window), QColor(0, 128, 0));
   // What is painted: the bare client area beside the labels and between the controls.
   const QImage painted = form_->grab().toImage();
-  for (const QPoint bare : {QPoint(2, 2), QPoint(104, 72), QPoint(form_->width() - 3, form_->height() - 3)}) {
+  for (const QPoint bare :
+       {QPoint(2, 2), QPoint(104, 72), QPoint(form_->width() - 3, form_->height() - 3)}) {
     EXPECT_EQ(painted.pixelColor(bare), QColor(0, 128, 0)) << bare.x() << "," << bare.y();
   }
   EXPECT_EQ(QImage(form_->Label1->grab().toImage()).pixelColor(form_->Label1->width() - 1, 0),

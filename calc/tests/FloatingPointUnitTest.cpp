@@ -34,8 +34,7 @@ struct Figures {
 
 Figures ComputeFigures() {
   Variant growth, payment, loan;
-  ComputePayment(Variant::Text("10000"), Variant::Text("12"), Variant::Text("12"), growth,
-                 payment);
+  ComputePayment(Variant::Text("10000"), Variant::Text("12"), Variant::Text("12"), growth, payment);
   ComputeLoanAmount(Variant::Text("12"), Variant::Text("12"), Variant::Text("888.49"), growth,
                     loan);
   return {payment.AsReal(), loan.AsReal()};
