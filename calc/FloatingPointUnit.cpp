@@ -156,6 +156,18 @@ void BeginComputation() {
     Reset();
     return;
   }
+#if defined(__SSE__)
+  // Reading a text into a double runs on the SSE unit, whose rounding, flush-to-zero and
+  // exception masks other code may have changed as well.
+  constexpr std::uint32_t kSseDefault = 0x1F80;      // all masked, to nearest, no flush to zero
+  constexpr std::uint32_t kSseControlBits = 0xFFC0;  // everything but the sticky flags
+  std::uint32_t sse_control;
+  asm volatile("stmxcsr %[csr]" : [csr] "=m"(sse_control));
+  if ((sse_control & kSseControlBits) != kSseDefault) {
+    const std::uint32_t sse_default = kSseDefault;
+    asm volatile("ldmxcsr %[csr]" : : [csr] "m"(sse_default));
+  }
+#endif
   const std::uint16_t control_word = kControlWord;
   asm volatile("fldcw %[cw]\n\t" LOAN_X87_FREE_REGISTERS
                :

@@ -53,7 +53,8 @@ void Reset();
 // Called at the start of every computation: other code in the process may have changed the
 // precision, the rounding or the exception masks, or left values on the register stack, since the
 // last one. Loads kControlWord and empties the register stack; clears the flags when one is set
-// whose exception was left unmasked (a leftover masked flag is harmless and stays).
+// whose exception was left unmasked (a leftover masked flag is harmless and stays). The SSE unit,
+// which reads texts into doubles, is put back to rounding to nearest with everything masked.
 void BeginComputation();
 
 // What a test can observe of the unit's state.

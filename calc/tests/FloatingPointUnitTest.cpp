@@ -40,6 +40,35 @@ Figures ComputeFigures() {
   return {payment.AsReal(), loan.AsReal()};
 }
 
+#if defined(__SSE__)
+// Texts are read into doubles on the SSE unit, so its settings matter as much.
+TEST_F(FloatingPointState, SseSettingsChangedBetweenComputationsChangeNoResult) {
+  const Figures clean = ComputeFigures();
+  struct Case {
+    const char* name;
+    std::uint32_t control;
+  };
+  const Case cases[] = {
+      {"rounding down", 0x3F80},
+      {"rounding up", 0x5F80},
+      {"rounding toward zero", 0x7F80},
+      {"flush to zero, denormals are zero", 0x9FC0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    asm volatile("ldmxcsr %0" : : "m"(c.control));
+    const Figures figures = ComputeFigures();
+    EXPECT_EQ(figures.payment, clean.payment);
+    EXPECT_EQ(figures.loan, clean.loan);
+    std::uint32_t after;
+    asm volatile("stmxcsr %0" : "=m"(after));
+    EXPECT_EQ(after & 0xFFC0, 0x1F80u);
+  }
+  const std::uint32_t sse_default = 0x1F80;
+  asm volatile("ldmxcsr %0" : : "m"(sse_default));
+}
+#endif
+
 TEST_F(FloatingPointState, ResetEmptiesTheRegisterStack) {
   LeaveOnStack(3);
   ASSERT_NE(fpu::ReadState().tag_word, kEmptyStack);
