@@ -146,16 +146,6 @@ void Reset() {
 }
 
 void BeginComputation() {
-  // Nearly every computation leaves the inexact flag set, and fnclex costs about as much as the
-  // computation's own serial work, so the flags are cleared here only when one would trap. A
-  // failure flag left by other code is met by Checked, which reruns the operation on a clean unit.
-  std::uint16_t status;
-  std::uint16_t found_control_word;
-  asm volatile("fnstsw %[sw]\n\tfnstcw %[cw]" : [sw] "=a"(status), [cw] "=m"(found_control_word));
-  if (status & ~found_control_word & kAllExceptionFlags) {
-    Reset();
-    return;
-  }
 #if defined(__SSE__)
   // Reading a text into a double runs on the SSE unit, whose rounding, flush-to-zero and
   // exception masks other code may have changed as well.
@@ -168,6 +158,16 @@ void BeginComputation() {
     asm volatile("ldmxcsr %[csr]" : : [csr] "m"(sse_default));
   }
 #endif
+  // Nearly every computation leaves the inexact flag set, and fnclex costs about as much as the
+  // computation's own serial work, so the flags are cleared here only when one would trap. A
+  // failure flag left by other code is met by Checked, which reruns the operation on a clean unit.
+  std::uint16_t status;
+  std::uint16_t found_control_word;
+  asm volatile("fnstsw %[sw]\n\tfnstcw %[cw]" : [sw] "=a"(status), [cw] "=m"(found_control_word));
+  if (status & ~found_control_word & kAllExceptionFlags) {
+    Reset();
+    return;
+  }
   const std::uint16_t control_word = kControlWord;
   asm volatile("fldcw %[cw]\n\t" LOAN_X87_FREE_REGISTERS
                :
@@ -194,8 +194,8 @@ State ReadState() {
 
 namespace {
 
-// The compiler does not see the floating-point flags as state, and would compute an operation
-// before the flags are cleared; reading its operands from volatile copies keeps it after.
+// The compiler does not see the floating-point flags as state and may compute an operation before
+// the flags are cleared; reading its operands from volatile copies keeps it after the clear.
 template <typename T>
 Extended Fresh(T x) {
   volatile T copy = x;

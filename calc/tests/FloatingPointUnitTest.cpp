@@ -32,11 +32,13 @@ struct Figures {
   double loan;
 };
 
+// The loan first: its payment text is the one that is not a whole number, whose reading depends
+// on the rounding.
 Figures ComputeFigures() {
   Variant growth, payment, loan;
-  ComputePayment(Variant::Text("10000"), Variant::Text("12"), Variant::Text("12"), growth, payment);
   ComputeLoanAmount(Variant::Text("12"), Variant::Text("12"), Variant::Text("888.49"), growth,
                     loan);
+  ComputePayment(Variant::Text("10000"), Variant::Text("12"), Variant::Text("12"), growth, payment);
   return {payment.AsReal(), loan.AsReal()};
 }
 
@@ -47,15 +49,19 @@ TEST_F(FloatingPointState, SseSettingsChangedBetweenComputationsChangeNoResult) 
   struct Case {
     const char* name;
     std::uint32_t control;
+    bool x87_unmasked = false;  // and the x87 exceptions unmasked over a pending inexact flag
   };
   const Case cases[] = {
       {"rounding down", 0x3F80},
       {"rounding up", 0x5F80},
       {"rounding toward zero", 0x7F80},
       {"flush to zero, denormals are zero", 0x9FC0},
+      {"rounding down, x87 exceptions unmasked", 0x3F80, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_NE(fpu::ReadState().status_word & 0x0020, 0);  // inexact, from the last computation
+    if (c.x87_unmasked) LoadControlWord(0x0340);
     asm volatile("ldmxcsr %0" : : "m"(c.control));
     const Figures figures = ComputeFigures();
     EXPECT_EQ(figures.payment, clean.payment);
