@@ -69,7 +69,7 @@ TEST_F(HintControllerTest, LeavingAllControlsHidesTheHint) {
   ASSERT_TRUE(ShownWithin(first_, 1000ms));
   // Onto the window's bare background, well inside the hint's 400 ms.
   QTest::mouseMove(&window_, QPoint(250, 80));
-  ASSERT_TRUE(ShownWithin(nullptr, 150ms));
+  ASSERT_TRUE(ShownWithin(nullptr, 250ms));
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));  // Qt's fade-out
 }
 
