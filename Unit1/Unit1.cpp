@@ -21,7 +21,7 @@ const QString kFillTheBoxes = QStringLiteral("Please Fill the Boxes!");
 std::string TextOf(const toolkit::TEdit* box) { return box->text().toStdString(); }
 
 QString AmountText(const calc::Variant& amount) {
-  return QString::fromStdString(calc::FormatAmount(amount.RealValue()));
+  return QString::fromStdString(calc::FormatAmount(amount.NumberValue()));
 }
 
 // Runs one computing command. Whatever fails inside, a bad number or a lack of memory, ends the

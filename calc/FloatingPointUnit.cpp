@@ -2,7 +2,7 @@
 
 #include "CalculationFailure.h"
 
-#if !(defined(__x86_64__) || defined(__i386__))
+#if !defined(LOAN_X87_ARITHMETIC)
 #include <cfenv>
 #include <cmath>
 #endif
@@ -39,7 +39,7 @@ double Checked(Operation operation) {
 
 }  // namespace
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LOAN_X87_ARITHMETIC)
 
 // Each sequence keeps its intermediates on the register stack, stores the result as a double and
 // then reads the status word; the register stack is left as it was found. Operand forms with st(0)
@@ -127,14 +127,54 @@ double RoundToDouble(Extended x) {
   });
 }
 
+// At a call boundary the register stack holds nothing of the caller's, so discarding whatever is
+// on it is safe; freeing the eight registers does it without reinitialising the unit. fnclex
+// comes before fldcw, which would trap on a flag pending under an exception left unmasked.
+#define LOAN_X87_FREE_REGISTERS                                                           \
+  "ffree %%st(0)\n\tffree %%st(1)\n\tffree %%st(2)\n\tffree %%st(3)\n\tffree %%st(4)\n\t" \
+  "ffree %%st(5)\n\tffree %%st(6)\n\tffree %%st(7)"
+#define LOAN_X87_REGISTERS "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
+
 void Reset() {
   const std::uint16_t control_word = kControlWord;
-  asm volatile(
-      "fnclex\n\t"
-      "fldcw %[cw]"
-      :
-      : [cw] "m"(control_word));
+  asm volatile("fnclex\n\tfldcw %[cw]\n\t" LOAN_X87_FREE_REGISTERS
+               :
+               : [cw] "m"(control_word)
+               : LOAN_X87_REGISTERS);
 }
+
+void BeginComputation() {
+#if defined(__SSE__)
+  // Reading a text into a double runs on the SSE unit, whose rounding, flush-to-zero and
+  // exception masks other code may have changed as well.
+  constexpr std::uint32_t kSseDefault = 0x1F80;      // all masked, to nearest, no flush to zero
+  constexpr std::uint32_t kSseControlBits = 0xFFC0;  // everything but the sticky flags
+  std::uint32_t sse_control;
+  asm volatile("stmxcsr %[csr]" : [csr] "=m"(sse_control));
+  if ((sse_control & kSseControlBits) != kSseDefault) {
+    const std::uint32_t sse_default = kSseDefault;
+    asm volatile("ldmxcsr %[csr]" : : [csr] "m"(sse_default));
+  }
+#endif
+  // Nearly every computation leaves the inexact flag set, and fnclex costs about as much as the
+  // computation's own serial work, so the flags are cleared here only when one would trap. A
+  // failure flag left by other code is met by Checked, which reruns the operation on a clean unit.
+  std::uint16_t status;
+  std::uint16_t found_control_word;
+  asm volatile("fnstsw %[sw]\n\tfnstcw %[cw]" : [sw] "=a"(status), [cw] "=m"(found_control_word));
+  if (status & ~found_control_word & kExceptionFlags) {
+    Reset();
+    return;
+  }
+  const std::uint16_t control_word = kControlWord;
+  asm volatile("fldcw %[cw]\n\t" LOAN_X87_FREE_REGISTERS
+               :
+               : [cw] "m"(control_word)
+               : LOAN_X87_REGISTERS);
+}
+
+#undef LOAN_X87_FREE_REGISTERS
+#undef LOAN_X87_REGISTERS
 
 State ReadState() {
   // fnstenv stores a 28-byte environment with the control, status and tag words in its first three
@@ -151,6 +191,14 @@ State ReadState() {
 #else  // portable fallback: long double arithmetic with the C floating-point environment
 
 namespace {
+
+// The compiler does not see the floating-point flags as state and may compute an operation before
+// the flags are cleared; reading its operands from volatile copies keeps it after the clear.
+template <typename T>
+Extended Fresh(T x) {
+  volatile T copy = x;
+  return copy;
+}
 
 template <typename Operation>
 double Evaluate(Operation operation) {
@@ -169,15 +217,19 @@ double Evaluate(Operation operation) {
 }  // namespace
 
 // clang-format off
-double Add(double l, double r) { return Evaluate([&] { return Extended(l) + r; }); }
-double Subtract(double l, double r) { return Evaluate([&] { return Extended(l) - r; }); }
-double Multiply(double l, double r) { return Evaluate([&] { return Extended(l) * r; }); }
-double Divide(double l, double r) { return Evaluate([&] { return Extended(l) / r; }); }
-double NaturalLog(double x) { return Evaluate([&] { return std::log(Extended(x)); }); }
-double Exponential(double x) { return Evaluate([&] { return std::exp(Extended(x)); }); }
-double RoundToDouble(Extended x) { return Evaluate([&] { return x; }); }
+double Add(double l, double r) { return Evaluate([&] { return Fresh(l) + Fresh(r); }); }
+double Subtract(double l, double r) { return Evaluate([&] { return Fresh(l) - Fresh(r); }); }
+double Multiply(double l, double r) { return Evaluate([&] { return Fresh(l) * Fresh(r); }); }
+double Divide(double l, double r) { return Evaluate([&] { return Fresh(l) / Fresh(r); }); }
+double NaturalLog(double x) { return Evaluate([&] { return std::log(Fresh(x)); }); }
+double Exponential(double x) { return Evaluate([&] { return std::exp(Fresh(x)); }); }
+double RoundToDouble(Extended x) { return Evaluate([&] { return Fresh(x); }); }
 // clang-format on
-void Reset() { std::feclearexcept(FE_ALL_EXCEPT); }
+void Reset() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::fesetround(FE_TONEAREST);
+}
+void BeginComputation() { Reset(); }
 State ReadState() {
   return {kControlWord, static_cast<std::uint16_t>(std::fetestexcept(FE_ALL_EXCEPT) ? 1 : 0),
           0xFFFF};

@@ -11,8 +11,13 @@
 // silent. The unit's exceptions stay masked: failures are found by reading the status word after
 // each store, never by trapping. Example: Multiply(1e200, 1e200) throws Overflow, Multiply(1e-200, 1e-200) returns 0.
 //
-// On targets other than x86 a portable long double fallback is used, whose results may differ from
-// the x87 sequences in the last bit of a double.
+// On targets other than x86, and where LOAN_PORTABLE_ARITHMETIC is defined, a portable long double
+// fallback with the C floating-point environment is used instead. Its results may differ from the
+// x87 sequences in the last bit of a double; the amounts shown from them are the same.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(LOAN_PORTABLE_ARITHMETIC)
+#define LOAN_X87_ARITHMETIC 1
+#endif
+
 namespace calc::fpu {
 
 using Extended = long double;
@@ -53,9 +58,16 @@ double Exponential(double x);
 // Rounds an extended value to a double; fails when it is beyond the range of a double.
 double RoundToDouble(Extended x);
 
-// Clears pending exception flags and loads kControlWord. Called at start-up and after every failure,
-// so that the failure flags are clear between operations.
+// Empties the register stack, clears the exception flags and loads kControlWord. Called at
+// start-up and after every failure.
 void Reset();
+
+// Called at the start of every computation: other code in the process may have changed the
+// precision, the rounding or the exception masks, or left values on the register stack, since the
+// last one. Loads kControlWord and empties the register stack; clears the flags when one is set
+// whose exception was left unmasked (a leftover masked flag is harmless and stays). The SSE unit,
+// which reads texts into doubles, is put back to rounding to nearest with everything masked.
+void BeginComputation();
 
 // What a test can observe of the unit's state.
 struct State {

@@ -1,6 +1,7 @@
 #include "FormatAmount.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 
@@ -122,9 +123,8 @@ std::string Fixed(bool negative, const SignificantDigits& r, const NumberSeparat
 
 }  // namespace
 
-std::string FormatAmount(fpu::Extended amount, const NumberSeparators& separators) {
-  // Amounts are doubles of working values, so narrowing loses nothing.
-  const double v = static_cast<double>(amount);
+std::string FormatAmount(double v, const NumberSeparators& separators) {
+  assert(std::isfinite(v));
   if (v == 0) return ZeroText(separators);
   const bool negative = std::signbit(v);
   const SignificantDigits r = RoundToSignificantDigits(std::fabs(v));
@@ -132,6 +132,6 @@ std::string FormatAmount(fpu::Extended amount, const NumberSeparators& separator
   return Fixed(negative, r, separators);
 }
 
-std::string FormatAmount(fpu::Extended amount) { return FormatAmount(amount, CurrentSeparators()); }
+std::string FormatAmount(double amount) { return FormatAmount(amount, CurrentSeparators()); }
 
 }  // namespace calc

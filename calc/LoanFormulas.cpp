@@ -33,6 +33,7 @@ void ComputeGrowthFactor(const Variant& months, const Variant& interest, Variant
 
 void ComputePayment(const Variant& loan_amount, const Variant& interest, const Variant& months,
                     Variant& growth_factor, Variant& payment) {
+  fpu::BeginComputation();
   ComputeGrowthFactor(months, interest, growth_factor);
   Variant a = loan_amount;
   a.Multiply(interest);
@@ -44,6 +45,7 @@ void ComputePayment(const Variant& loan_amount, const Variant& interest, const V
 
 void ComputeLoanAmount(const Variant& interest, const Variant& months, const Variant& payment,
                        Variant& growth_factor, Variant& loan_amount) {
+  fpu::BeginComputation();
   ComputeGrowthFactor(months, interest, growth_factor);
   Variant a = payment;
   const Variant b = MonthlyRateDenominator(growth_factor);

@@ -10,9 +10,10 @@
 //   LoanAmount   = (Payment * (1200 * (GrowthFactor - 1))) / (Interest * GrowthFactor)
 //
 // Nothing is checked before use: a rate of 0 fails as 0/0, a text that is not a number fails where
-// it is first read. A failure throws CalculationFailure at the failing step; working values assigned
-// before it keep their new contents. Example: LoanAmount "10000", Interest "12", Months "12" give
-// Payment 888.48788678341...
+// it is first read. A failure throws CalculationFailure at the failing step; working values
+// assigned before it keep their new contents. Each computation starts by putting the floating-point
+// unit in the calculator's state, whatever other code in the process left in it. Example:
+// LoanAmount "10000", Interest "12", Months "12" give Payment 888.48788678341...
 namespace calc {
 
 // Assigns growth_factor from months and interest.

@@ -19,7 +19,7 @@ void CheckAmount(double amount, const fuzz::SeparatorPair& pair) {
   fuzz::CheckAmountText(amount, separators);
 
   calc::SetSeparatorSettings(pair.decimal, pair.thousands);
-  const std::string process_wide = calc::FormatAmount(static_cast<long double>(amount));
+  const std::string process_wide = calc::FormatAmount(amount);
   const std::string explicit_pair = calc::FormatAmount(amount, separators);
   FUZZ_REQUIRE(process_wide == explicit_pair,
                "FormatAmount(" + fuzz::Describe(amount) +

@@ -207,7 +207,7 @@ Result CheckComputation(Computation computation, const Inputs& in) {
                what() + " gave " + DescribeResult(first) + ", then " + DescribeResult(second));
 
   fuzz::LeaveStaleFailureFlags();
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LOAN_X87_ARITHMETIC)
   constexpr std::uint16_t kFailureFlags = calc::fpu::kFailureFlags;
   FUZZ_REQUIRE((calc::fpu::ReadState().status_word & kFailureFlags) == kFailureFlags,
                "the failure flags could not be left pending");

@@ -477,7 +477,7 @@ void CheckExponential(double x, const Outcome& outcome) {
 }
 
 void RequireCleanUnit(const char* after) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LOAN_X87_ARITHMETIC)
   using namespace calc::fpu;
   const calc::fpu::State state = calc::fpu::ReadState();
   const bool clean =

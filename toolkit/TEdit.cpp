@@ -31,15 +31,12 @@ void TEdit::SetText(const QString& text) {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
-  // The base class already selects all on Tab and Shift+Tab and keeps the caret of a click.
+  // The base class already selects all on Tab and Shift+Tab and keeps the caret of a click. Focus
+  // coming back from another window leaves the caret and any selection the user made as they were.
   QLineEdit::focusInEvent(event);
   if (event->reason() == Qt::ActiveWindowFocusReason) {
     const auto* form = qobject_cast<const TForm*>(window());
-    if (form != nullptr && form->IsFirstActivation()) {
-      selectAll();
-    } else {
-      deselect();
-    }
+    if (form != nullptr && form->IsFirstActivation()) selectAll();
   }
   if (property("imeMode").toString() == u"imClose" && SystemLanguageSupport().input_method) {
     CloseInputMethod();

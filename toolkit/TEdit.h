@@ -11,8 +11,9 @@ namespace toolkit {
 //
 // Entering it from the keyboard (Tab, Shift+Tab, arrow keys from a button) or by the form's first
 // activation selects its whole text; a click places the caret; focus coming back from another
-// window selects nothing. Its height follows its font: the font's text height plus eight border
-// heights, whatever height it was declared with.
+// window selects nothing new and keeps the caret and any selection the user made. Its height
+// follows its font: the font's text height plus eight border heights, whatever height it was
+// declared with.
 //
 // The dynamic property "imeMode" = "imClose" closes the input method each time the box gets the
 // focus, where the user's language is typed through one; Qt offers no open/closed switch, so the

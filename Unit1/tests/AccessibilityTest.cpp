@@ -1,6 +1,5 @@
 #include <QAccessible>
 #include <QTest>
-#include <QTimer>
 
 #include "WindowFixture.h"
 
@@ -40,14 +39,12 @@ TEST_F(WindowTest, EveryBoxAndButtonHasAnAccessibleNameAndDescription) {
 TEST_F(WindowTest, TheMessageBoxPresentsItselfAsAnAlert) {
   QAccessible::Role role = QAccessible::NoRole;
   QString name;
-  QTimer::singleShot(50, [&] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
+  MessageBoxWatcher watcher(Dismiss::Escape, [&](toolkit::TMessageForm* box) {
     role = QAccessible::queryAccessibleInterface(box)->role();
     name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
-    QTest::keyClick(box, Qt::Key_Escape);
   });
   Click(form_->Button1);
+  ASSERT_EQ(watcher.Shown().size(), 1u);
   EXPECT_EQ(role, QAccessible::AlertMessage);
   EXPECT_EQ(name, u"Unit1_tests");  // the title this program's file name gives
 }

@@ -25,7 +25,7 @@ QString FreshResult(const Inputs& in) {
   } else {
     calc::ComputeLoanAmount(rate, months, amount, growth_factor, result);
   }
-  return QString::fromStdString(calc::FormatAmount(result.RealValue()));
+  return QString::fromStdString(calc::FormatAmount(result.NumberValue()));
 }
 
 // Every way a command can fail: empty and non-numeric texts, 0/0, ln 0, ln of a negative,

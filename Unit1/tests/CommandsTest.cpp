@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
+#include <cstdint>
 #include <optional>
 
 #include "WindowFixture.h"
@@ -196,16 +196,16 @@ TEST_F(WindowTest, MessageBoxFitsItsTextAndStandsCentredOnTheScreen) {
   QRect box_geometry;
   QRect text_geometry;
   QRect button_geometry;
-  QTimer::singleShot(50, [&] {
-    auto* box = qobject_cast<toolkit::TMessageForm*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
+  bool modal = false;
+  MessageBoxWatcher watcher(Dismiss::Enter, [&](toolkit::TMessageForm* box) {
     box_geometry = box->geometry();
     text_geometry = box->TextLabel()->geometry();
     button_geometry = box->OkButton()->geometry();
-    EXPECT_TRUE(box->isModal());
-    box->accept();
+    modal = box->isModal();
   });
   Click(form_->Button1);
+  ASSERT_EQ(watcher.Shown().size(), 1u);
+  EXPECT_TRUE(modal);
   ASSERT_FALSE(box_geometry.isEmpty());
   const QRect screen = form_->screen()->geometry();
   EXPECT_LE(std::abs(box_geometry.center().x() - screen.center().x()), 8);
@@ -217,3 +217,51 @@ TEST_F(WindowTest, MessageBoxFitsItsTextAndStandsCentredOnTheScreen) {
 }
 
 }  // namespace
+
+#if defined(LOAN_X87_ARITHMETIC)
+namespace {
+
+// Other code in the process (a plugin, a driver) may load its own x87 control word between two
+// commands; the commands show the same amounts and the same message as ever.
+TEST_F(WindowTest, AForeignControlWordBetweenCommandsChangesNothingShown) {
+  const auto load_control_word = [](std::uint16_t control_word) {
+    asm volatile("fldcw %0" : : "m"(control_word));
+  };
+  // An amount large enough that every digit shown depends on the full precision.
+  TypeInto(form_->Edit1, u"1000000000000000"_qs);
+  TypeInto(form_->Edit2, u"12"_qs);
+  TypeInto(form_->Edit3, u"12"_qs);
+  Click(form_->Button1);
+  const QString clean = form_->Edit4->text();
+  ASSERT_EQ(clean.size(), 21) << clean.toStdString();  // "88,848,788,678,341.6x"
+
+  struct Case {
+    const char* name;
+    std::uint16_t control_word;
+  };
+  const Case cases[] = {
+      {"single precision", 0x007F},
+      {"rounding up", 0x0B7F},
+      {"rounding toward zero", 0x0F7F},
+      {"every exception unmasked", 0x0340},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->Edit4->setText(QString());
+    load_control_word(c.control_word);
+    Click(form_->Button1);
+    EXPECT_EQ(form_->Edit4->text(), clean);
+
+    MessageBoxWatcher watcher;
+    TypeInto(form_->Edit2, u"0"_qs);
+    load_control_word(c.control_word);
+    Click(form_->Button1);  // 0 / 0: the message, not a trap
+    EXPECT_EQ(watcher.Shown().size(), 1u);
+    EXPECT_EQ(form_->Edit4->text(), clean);
+    TypeInto(form_->Edit2, u"12"_qs);
+  }
+  calc::fpu::Reset();
+}
+
+}  // namespace
+#endif

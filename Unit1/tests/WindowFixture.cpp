@@ -8,9 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
-MessageBoxWatcher::MessageBoxWatcher(Dismiss dismiss)
-    : dismiss_(dismiss), timer_(std::make_unique<QTimer>()) {
+MessageBoxWatcher::MessageBoxWatcher(Dismiss dismiss, Inspect inspect)
+    : dismiss_(dismiss), inspect_(std::move(inspect)), timer_(std::make_unique<QTimer>()) {
   QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
   timer_->start(5);
 }
@@ -32,6 +33,7 @@ void MessageBoxWatcher::Poll() {
     if (!label->pixmap().isNull()) ++shown.labels_with_picture;
   }
   shown_.push_back(shown);
+  if (inspect_) inspect_(box);
   switch (dismiss_) {
     case Dismiss::Enter:
       QTest::keyClick(box, Qt::Key_Return);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,10 +21,13 @@ struct ShownMessage {
 
 enum class Dismiss { Enter, Escape, Space, Click, CloseRequest };
 
-// Collects the message boxes that appear while it lives and dismisses each one as told.
+// Collects the message boxes that appear while it lives and dismisses each one as told. `inspect`
+// sees each box first; the box is dismissed afterwards even when an assertion in it fails.
 class MessageBoxWatcher {
  public:
-  explicit MessageBoxWatcher(Dismiss dismiss = Dismiss::Enter);
+  using Inspect = std::function<void(toolkit::TMessageForm* box)>;
+
+  explicit MessageBoxWatcher(Dismiss dismiss = Dismiss::Enter, Inspect inspect = {});
   ~MessageBoxWatcher();
 
   const std::vector<ShownMessage>& Shown() const { return shown_; }
@@ -32,6 +36,7 @@ class MessageBoxWatcher {
   void Poll();
 
   Dismiss dismiss_;
+  Inspect inspect_;
   std::unique_ptr<QTimer> timer_;
   std::vector<ShownMessage> shown_;
 };

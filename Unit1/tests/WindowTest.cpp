@@ -4,9 +4,13 @@
 #include <TApplication.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
+
+#include "EnvironmentScope.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -94,8 +98,14 @@ TEST_F(WindowTest, CaptionsHintsAndAccessibleNames) {
 TEST_F(WindowTest, FontsAndColours) {
   const auto colour = [](QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); };
   EXPECT_EQ(colour(form_.get(), QPalette::Window), QColor(0, 128, 0));
-  EXPECT_TRUE(form_->autoFillBackground() || form_->testAttribute(Qt::WA_StyledBackground) ||
-              form_->palette().color(QPalette::Window) == QColor(0, 128, 0));
+  // What is painted: the bare client area beside the labels and between the controls.
+  const QImage painted = form_->grab().toImage();
+  for (const QPoint bare :
+       {QPoint(2, 2), QPoint(104, 72), QPoint(form_->width() - 3, form_->height() - 3)}) {
+    EXPECT_EQ(painted.pixelColor(bare), QColor(0, 128, 0)) << bare.x() << "," << bare.y();
+  }
+  EXPECT_EQ(QImage(form_->Label1->grab().toImage()).pixelColor(form_->Label1->width() - 1, 0),
+            QColor(0, 128, 0));
   for (QLabel* label : {form_->Label1, form_->Label2, form_->Label3, form_->Label4}) {
     EXPECT_TRUE(label->autoFillBackground());
     EXPECT_EQ(colour(label, QPalette::Window), QColor(0, 128, 0));
@@ -202,16 +212,42 @@ TEST_F(WindowTest, KeyboardEntrySelectsAllAndAClickPlacesTheCaret) {
   EXPECT_FALSE(form_->Edit3->hasSelectedText());
 }
 
-TEST_F(WindowTest, FocusBackFromAnotherWindowSelectsNothing) {
-  TypeInto(form_->Edit1, u"10000"_qs);
-  QWidget other;
-  other.show();
-  other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  EXPECT_EQ(QApplication::focusWidget(), form_->Edit1);
-  EXPECT_FALSE(form_->Edit1->hasSelectedText());
+// Focus coming back from another window selects nothing new and keeps what the user left: the
+// caret where it stood, or the part of the text the user had selected.
+TEST_F(WindowTest, FocusBackFromAnotherWindowKeepsCaretAndSelection) {
+  struct Case {
+    const char* name;
+    int selection_start;  // -1: no selection, only the caret at `caret`
+    int selection_length;
+    int caret;
+  };
+  const Case cases[] = {
+      {"caret in the middle", -1, 0, 2},
+      {"caret at the end", -1, 0, 5},
+      {"part of the text selected", 1, 3, 4},
+      {"selected backwards with Shift+Left", 4, -3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TypeInto(form_->Edit1, u"10000"_qs);
+    form_->Edit1->setCursorPosition(c.selection_start < 0 ? c.caret : c.selection_start);
+    for (int i = 0; i < std::abs(c.selection_length); ++i) {
+      QTest::keyClick(form_->Edit1, c.selection_length > 0 ? Qt::Key_Right : Qt::Key_Left,
+                      Qt::ShiftModifier);
+    }
+    const QString selected = form_->Edit1->selectedText();
+    ASSERT_EQ(selected.size(), std::abs(c.selection_length));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form_->Edit1);
+    EXPECT_EQ(form_->Edit1->selectedText(), selected);
+    EXPECT_EQ(form_->Edit1->cursorPosition(), c.caret);
+    EXPECT_EQ(form_->Edit1->text(), u"10000");
+  }
 }
 
 TEST_F(WindowTest, MaximisedWindowPlacesBoxesByTheirAnchors) {
@@ -222,7 +258,7 @@ TEST_F(WindowTest, MaximisedWindowPlacesBoxesByTheirAnchors) {
   const QRect button1 = form_->Button1->geometry();
   const QRect label1 = form_->Label1->geometry();
   form_->showMaximized();
-  QTRY_VERIFY(form_->size().width() > design.width());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form_->size().width() > design.width(); }, 5000));
   const QSize client = form_->size();
   // Right-anchored boxes keep their distance from the right edge and their vertical fraction.
   EXPECT_EQ(client.width() - form_->Edit2->geometry().right(), design.width() - edit2.right());
@@ -276,24 +312,35 @@ TEST(ApplicationTitle, DerivedFromTheExecutableName) {
 
 namespace {
 
-// The settings-change notice re-reads the user's separators and language support.
+// The settings-change notice re-reads the user's separators and language support, and re-reads
+// them again once the environment is back as it was.
 TEST_F(WindowTest, LocaleChangeNoticeRereadsTheUsersConventions) {
-  const QByteArray saved = qgetenv("LC_ALL");
-  qputenv("LC_ALL", "de_DE.UTF-8");
   QEvent notice(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &notice);
+  const calc::NumberSeparators original = calc::CurrentSeparators();
+  const toolkit::LanguageSupport original_support = toolkit::SystemLanguageSupport();
+
+  EnvironmentScope environment;
+  environment.Set("LC_ALL", "de_DE.UTF-8");
+  QCoreApplication::sendEvent(qApp, &notice);
   const calc::NumberSeparators german = calc::CurrentSeparators();
-  qputenv("LC_ALL", "he_IL.UTF-8");
+  environment.Set("LC_ALL", "en_US.UTF-8");
+  QCoreApplication::sendEvent(qApp, &notice);
+  const calc::NumberSeparators american = calc::CurrentSeparators();
+  environment.Set("LC_ALL", "he_IL.UTF-8");
   QCoreApplication::sendEvent(qApp, &notice);
   const toolkit::LanguageSupport hebrew = toolkit::SystemLanguageSupport();
-  qputenv("LC_ALL", saved);
+  environment.Restore();
   QCoreApplication::sendEvent(qApp, &notice);
 
   EXPECT_EQ(german.decimal.utf8(), ",");
   EXPECT_EQ(german.thousands.utf8(), ".");
+  EXPECT_EQ(american.decimal.utf8(), ".");
+  EXPECT_EQ(american.thousands.utf8(), ",");
   EXPECT_TRUE(hebrew.right_to_left);
-  EXPECT_EQ(calc::CurrentSeparators().decimal.utf8(), ".");
-  EXPECT_FALSE(toolkit::SystemLanguageSupport().right_to_left);
+  EXPECT_EQ(calc::CurrentSeparators().decimal, original.decimal);
+  EXPECT_EQ(calc::CurrentSeparators().thousands, original.thousands);
+  EXPECT_EQ(toolkit::SystemLanguageSupport(), original_support);
 }
 
 }  // namespace

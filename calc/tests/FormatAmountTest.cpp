@@ -79,14 +79,24 @@ TEST(FormatAmount, OtherSeparators) {
   EXPECT_EQ(FormatAmount(1234.5, Separators("\u066B", "\u066C")), "1\u066C234\u066B50");
 }
 
+// Amounts arrive as the doubles they are kept in; a long double, which could lie beyond the range
+// of a double (1e400L) and would turn into an infinity on the way in, is refused at compile time.
+template <class Amount>
+concept Formattable = requires(Amount amount, const NumberSeparators& separators) {
+  FormatAmount(amount);
+  FormatAmount(amount, separators);
+};
+static_assert(Formattable<double>);
+static_assert(!Formattable<long double>);
+
 TEST(FormatAmount, UsesTheProcessWideSeparatorsAtTheMomentOfTheCall) {
   {
     testing::SeparatorsScope scope(",", ".");
-    EXPECT_EQ(FormatAmount(1234.5L), "1.234,50");
+    EXPECT_EQ(FormatAmount(1234.5), "1.234,50");
   }
   {
     testing::SeparatorsScope scope(".", "''");  // two characters: the default stays
-    EXPECT_EQ(FormatAmount(1234.5L), "1,234.50");
+    EXPECT_EQ(FormatAmount(1234.5), "1,234.50");
   }
 }
 

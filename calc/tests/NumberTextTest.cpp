@@ -94,7 +94,6 @@ TEST(NumberText, RejectedFormsUnderPointAndComma) {
       {"1.797693134862325e308", std::nullopt},
       {"17976931348623251e292", std::nullopt},
       {"-1.8e308", std::nullopt},
-      {"-1.8e308", std::nullopt},
       {"1e400", std::nullopt},
   });
 }

@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "EnvironmentScope.h"
+
 namespace {
 
 std::pair<std::string, std::string> LoadedFrom(const QLocale& locale) {
@@ -65,30 +67,47 @@ TEST(LoadSeparatorSettings, TakesBothCharactersOfALocale) {
 
 TEST(UserLocaleFromEnvironment, FollowsTheVariablesInQtsOrder) {
   struct Case {
-    const char* lc_all;
+    const char* lc_all;  // null: unset
     const char* lc_numeric;
     const char* lang;
     QLocale expected;
   };
   const Case cases[] = {
       {"de_DE.UTF-8", "fr_FR.UTF-8", "en_US.UTF-8", QLocale(QLocale::German, QLocale::Germany)},
+      {nullptr, "fr_FR.UTF-8", "en_US.UTF-8", QLocale(QLocale::French, QLocale::France)},
       {"", "fr_FR.UTF-8", "en_US.UTF-8", QLocale(QLocale::French, QLocale::France)},
-      {"", "", "de_CH.UTF-8", QLocale(QLocale::German, QLocale::Switzerland)},
+      {nullptr, nullptr, "de_CH.UTF-8", QLocale(QLocale::German, QLocale::Switzerland)},
+      {nullptr, nullptr, nullptr, QLocale::c()},
       {"", "", "", QLocale::c()},
-      {"POSIX", "", "de_DE.UTF-8", QLocale::c()},
-      {"C.UTF-8", "", "de_DE.UTF-8", QLocale::c()},
+      {"POSIX", nullptr, "de_DE.UTF-8", QLocale::c()},
+      {"C.UTF-8", nullptr, "de_DE.UTF-8", QLocale::c()},
   };
-  const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
+  const auto shown = [](const char* value) { return value ? value : "(unset)"; };
+  EnvironmentScope environment;
   for (const Case& c : cases) {
-    qputenv("LC_ALL", c.lc_all);
-    qputenv("LC_NUMERIC", c.lc_numeric);
-    qputenv("LANG", c.lang);
+    environment.Set("LC_ALL", c.lc_all);
+    environment.Set("LC_NUMERIC", c.lc_numeric);
+    environment.Set("LANG", c.lang);
     EXPECT_EQ(toolkit::UserLocaleFromEnvironment(), c.expected)
-        << c.lc_all << " / " << c.lc_numeric << " / " << c.lang;
+        << shown(c.lc_all) << " / " << shown(c.lc_numeric) << " / " << shown(c.lang);
   }
-  qputenv("LC_ALL", saved[0]);
-  qputenv("LC_NUMERIC", saved[1]);
-  qputenv("LANG", saved[2]);
+}
+
+TEST(EnvironmentScope, PutsBackUnsetVariablesAsUnset) {
+  const char* const name = "LOAN_TEST_VARIABLE";
+  qunsetenv(name);
+  qputenv("LOAN_TEST_KEPT", "kept");
+  {
+    EnvironmentScope environment;
+    environment.Set(name, "changed");
+    environment.Set(name, "twice");
+    environment.Set("LOAN_TEST_KEPT", nullptr);
+    EXPECT_EQ(qgetenv(name), "twice");
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LOAN_TEST_KEPT"));
+  }
+  EXPECT_FALSE(qEnvironmentVariableIsSet(name));
+  EXPECT_EQ(qgetenv("LOAN_TEST_KEPT"), "kept");
+  qunsetenv("LOAN_TEST_KEPT");
 }
 
 TEST(LanguageSupport, DetectedFromTheLanguage) {
