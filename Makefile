@@ -56,7 +56,7 @@ screenshot: deps-test build
 	bash scripts/screenshot.sh build/release/app/loan docs/screenshot.png
 
 package: build
-	cd build/release && cpack
+	cd build/release && umask 022 && cpack
 
 clean:
 	rm -rf build
