@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 deb=$(build_deb "$cpack" "$build" "$work/out")
 
 status=0
-lintian --pedantic --info --display-experimental --tag-display-limit 0 \
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
   --fail-on error,warning,info,pedantic "$deb" >"$work/tags" 2>"$work/errors" || status=$?
 # As root lintian only warns that it runs as root; anything else on stderr is a problem.
 errors=$(grep -v 'running with root privileges is not recommended' "$work/errors" || true)

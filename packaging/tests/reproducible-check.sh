@@ -38,10 +38,12 @@ build() { # directory locale time-zone umask
   )
 }
 
-# Side by side, each with half the jobs.
+# Side by side, each with half the jobs; the second starts later, so that any time stamp of
+# copying or building that leaks into the package differs between the two.
 jobs=$(((jobs + 1) / 2))
 build "$work/first/loan" C.UTF-8 UTC 022 &
 first_build=$!
+sleep 3
 build "$work/second-copy/elsewhere/loan-sources" de_DE.UTF-8 Pacific/Kiritimati 002 &
 second_build=$!
 wait "$first_build" || fail "the first build failed"
