@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every file of the sources says under which licence and by whom, as the REUSE specification
-# wants it: `reuse lint` finds nothing missing.
+# Every file of the sources says under which licence and by whom, as REUSE wants it:
+# `reuse lint` finds nothing missing.
 set -euo pipefail
 # shellcheck source=packaging/tests/lib.sh
 source "$(dirname "$0")/lib.sh"
