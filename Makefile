@@ -1,15 +1,35 @@
-# Convenience wrapper around the CMake presets. `make run` and `make test` do all the set-up.
-.PHONY: run test deps build unit asan suite fuzz bench screenshot package clean
+# Convenience wrapper around the CMake presets. `make run` and `make test` do all the set-up:
+# `make run` installs only what building and running need, `make test` the test and fuzz tools too.
+.PHONY: run test deps deps-test deps-fuzz deps-all build build-tests unit asan suite fuzz bench screenshot package clean
 
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+# Builds of one commit are the same byte for byte: every time stamp is the last commit's.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh run
+
+deps-test:
+	@bash scripts/install-deps.sh run test
+
+deps-fuzz:
+	@bash scripts/install-deps.sh run fuzz
+
+deps-all:
+	@bash scripts/install-deps.sh run test fuzz
 
 build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
+
+# The same build tree as `build`, with the tests and benchmarks turned on.
+build-tests: deps-test
+	cmake --preset release-tests
+	cmake --build --preset release-tests -j $(JOBS)
 
 run: build
 	@bash scripts/start-loan.sh build/release/app/loan
@@ -17,35 +37,35 @@ run: build
 # Every test: release build (unit, widget and real-window tests, fuzz corpus replays), then the
 # same suite under AddressSanitizer and UndefinedBehaviorSanitizer; meanwhile the fuzz targets run
 # for FUZZ_SECONDS on three cores. The packages are installed first, so that only one apt-get runs.
-test: deps
+test: deps-all
 	@$(MAKE) --no-print-directory -j 2 suite fuzz
 
 suite:
 	@$(MAKE) --no-print-directory unit
 	@$(MAKE) --no-print-directory asan
 
-unit: build
-	ctest --preset release -j $(JOBS)
+unit: build-tests
+	ctest --preset release-tests -j $(JOBS)
 
-asan: deps
+asan: deps-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-fuzz: deps
+fuzz: deps-fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	bash fuzz/run-fuzzers.sh build/fuzz/fuzz $(FUZZ_SECONDS)
 
-bench: build
+bench: build-tests
 	bash benchmarks/run-benchmarks.sh build/release
 	bash benchmarks/bench-startup.sh build/release/app/loan
 
-screenshot: build
+screenshot: deps-test build
 	bash scripts/screenshot.sh build/release/app/loan docs/screenshot.png
 
 package: build
-	cd build/release && cpack
+	cd build/release && umask 022 && cpack
 
 clean:
 	rm -rf build

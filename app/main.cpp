@@ -3,9 +3,11 @@
 // icon, hints); the working values of Unit1 are released after it, when the process exits.
 #include <TApplication.h>
 
+#include "CommandLine.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = app::AnswerInformationRequest(argc, argv)) return *status;
   toolkit::TApplication application(argc, argv);
   application.CreateForm(Form1);
   return application.Run();

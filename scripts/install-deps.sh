@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in debian-packages.txt that are not installed yet.
-# Safe to run again: it asks apt for nothing when everything is present.
+# Installs the Debian packages of the named lists that are not installed yet:
+#   install-deps.sh run         building, running and packaging (packages-run.txt)
+#   install-deps.sh run test    ... and the tests and benchmarks (packages-test.txt)
+#   install-deps.sh run fuzz    ... and the fuzz targets (packages-fuzz.txt)
+# Safe to run again: it asks apt for nothing when everything is present. Where there is no dpkg
+# (another distribution) it only names the Debian packages and leaves it to CMake to report
+# what is really missing.
 set -euo pipefail
 
-list="$(dirname "$0")/debian-packages.txt"
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
+here=$(dirname "$0")
+(($# > 0)) || set -- run
+wanted=()
+for name in "$@"; do
+  list=$here/packages-$name.txt
+  [[ -f $list ]] || { echo "install-deps.sh: no package list $list" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
+done
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "No dpkg here, so nothing is installed. The Debian packages for '$*' are:"
+  printf '  %s\n' "${wanted[@]}"
+  echo "Install their counterparts by other means; CMake names what it cannot find."
+  exit 0
+fi
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -18,7 +36,7 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 if ! command -v apt-get >/dev/null 2>&1; then
-  echo "This system has no apt-get. Install these packages (Debian names) by other means:" >&2
+  echo "This system has dpkg but no apt-get. Install these packages by other means:" >&2
   printf '  %s\n' "${missing[@]}" >&2
   exit 1
 fi

@@ -10,6 +10,8 @@ installed_files() { # app-id man-page-suffix
   printf '%s\n' \
     bin/loan \
     "share/applications/$1.desktop" \
+    share/doc/loan/changelog.gz \
+    share/doc/loan/copyright \
     "share/icons/hicolor/32x32/apps/$1.png" \
     "share/icons/hicolor/scalable/apps/$1.svg" \
     "share/man/man1/loan.1$2" \
@@ -45,6 +47,8 @@ check_man_page() { # file (plain or gzip) version
     fail "the manual page has an unsubstituted @VARIABLE@"
   fi
   grep -q "^\.TH LOAN 1 .*\"loan $version\"" <<<"$source" || fail "the manual page's .TH names no \"loan $version\""
+  grep -q '^\.TH LOAN 1 "[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]" ' <<<"$source" ||
+    fail "the manual page's .TH carries no release date: $(grep '^\.TH' <<<"$source")"
   if command -v groff >/dev/null 2>&1; then
     errors=$(groff -man -Tutf8 -ww -z <<<"$source" 2>&1)
     [[ -z $errors ]] || fail "groff warns about the manual page: $errors"
@@ -103,4 +107,12 @@ check_installed_tree() { # prefix-dir app-id man-page-suffix version
   grep -q '<svg[ >]' "$root/share/icons/hicolor/scalable/apps/$id.svg" || fail "$id.svg holds no <svg> element"
 
   check_man_page "$root/share/man/man1/loan.1$man_suffix" "$version"
+}
+
+# Builds the Debian package from a configured build tree into directory out; prints its path.
+build_deb() { # cpack build-dir out-dir
+  "$1" --config "$2/CPackConfig.cmake" -B "$3" >"$3.log" 2>&1 || fail "cpack failed: $(cat "$3.log")"
+  local debs=("$3"/*.deb)
+  if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then fail "cpack made no single .deb: ${debs[*]}"; fi
+  echo "${debs[0]}"
 }

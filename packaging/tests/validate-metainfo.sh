@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The AppStream metainfo, offline. --strict fails on warnings and infos; pedantic hints are
-# shown but do not fail: the id keeps the capital letter of its reverse-DNS name.
+# The AppStream metainfo, offline, with every check appstreamcli has: --strict fails on
+# warnings and infos, and no pedantic hint may be left either.
 set -euo pipefail
 # shellcheck source=packaging/tests/lib.sh
 source "$(dirname "$0")/lib.sh"
 require_tools appstreamcli
-appstreamcli validate --no-net --strict --pedantic --explain "$1" || fail "appstreamcli rejects $1"
+report=$(appstreamcli validate --no-net --strict --pedantic --explain "$1" 2>&1) ||
+  fail "appstreamcli rejects $1:"$'\n'"$report"
+if grep -q '^[EWIP]: ' <<<"$report"; then fail "appstreamcli has remarks on $1:"$'\n'"$report"; fi
+echo "$report"

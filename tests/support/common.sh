@@ -16,6 +16,6 @@ require_tools() {
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   if ((${#missing[@]})); then
-    fail "missing tools: ${missing[*]} (scripts/install-deps.sh installs scripts/debian-packages.txt)"
+    fail "missing tools: ${missing[*]} (make test installs them: scripts/install-deps.sh run test)"
   fi
 }

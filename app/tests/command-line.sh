@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# --help and --version answer on standard output with status 0 where no window could be opened;
+# every other argument is Qt's, and without a display Qt aborts the program as loan(1) says.
+set -euo pipefail
+loan=$1 version=$2 year=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/loan-command-line.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+ulimit -c 0
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Runs the program with no display; a platform that does not exist makes any attempt to open a
+# window fail at once. Sets status, out and err.
+run() {
+  local platform=(QT_QPA_PLATFORM=no-such-platform)
+  [[ ${default_platform:-} == yes ]] && platform=(-u QT_QPA_PLATFORM)
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "${platform[@]}" \
+    timeout 20 "$loan" "$@" >"$work/out" 2>"$work/err" || status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+
+expect_answer() { # what first-line arguments...
+  local what=$1 first=$2
+  shift 2
+  run "$@"
+  ((status == 0)) || fail "loan $*: status $status, stderr: $err"
+  [[ -z $err ]] || fail "loan $*: writes to stderr: $err"
+  [[ ${out%%$'\n'*} == "$first" ]] || fail "loan $*: the $what starts with '${out%%$'\n'*}', not '$first'"
+}
+
+# argument table: what is answered, its first line, the arguments
+expect_answer help "Usage: loan [QT-OPTION]..." --help
+expect_answer version "loan $version" --version
+expect_answer version "loan $version" -platform offscreen --version
+expect_answer help "Usage: loan [QT-OPTION]..." -display :0 --help
+
+run --help
+for option in --version -platform -display; do
+  grep -q -- "^ *$option " <<<"$out" || fail "--help does not list $option"
+done
+
+run --version
+grep -qx "Copyright (C) $year The Loan authors" <<<"$out" || fail "--version names no copyright of $year: $out"
+grep -q "GPL-3.0-or-later" <<<"$out" || fail "--version names no licence: $out"
+
+# An answer that cannot be written is a failure, not a silent 0.
+status=0
+env -u DISPLAY QT_QPA_PLATFORM=no-such-platform "$loan" --version >/dev/full 2>"$work/err" || status=$?
+((status == 1)) || fail "--version into a full disk: status $status, not 1"
+grep -q "cannot write" "$work/err" || fail "--version into a full disk says nothing on stderr"
+
+# Near misses and Qt's own options are not answered: they reach Qt, which fails on the platform.
+for args in "--versions" "-help" "--help=all" "-version"; do
+  # shellcheck disable=SC2086
+  run $args
+  [[ -z $out ]] || fail "loan $args answered on stdout: $out"
+  grep -q "no-such-platform" <<<"$err" || fail "loan $args did not reach Qt's platform start-up: $err"
+done
+
+# No display at all, the default platform: Qt says so and aborts (134 = 128 + SIGABRT).
+default_platform=yes run
+((status == 134)) || fail "with no display the status is $status, loan(1) says 134"
+grep -q "no Qt platform plugin could be initialized" <<<"$err" || fail "with no display Qt says: $err"
+
+((failures == 0)) || exit 1
+echo "command line: all cases passed"

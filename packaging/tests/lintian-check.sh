@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The Debian package as a distribution checks it: lintian with every tag, pedantic and
+# experimental ones included, must report nothing.
+set -euo pipefail
+here=$(dirname "$0")
+# shellcheck source=packaging/tests/lib.sh
+source "$here/lib.sh"
+cpack=$1 build=$2
+require_tools lintian
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/loan-lintian.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+deb=$(build_deb "$cpack" "$build" "$work/out")
+
+status=0
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+  --fail-on error,warning,info,pedantic "$deb" >"$work/tags" 2>"$work/errors" || status=$?
+# As root lintian only warns that it runs as root; anything else on stderr is a problem.
+errors=$(grep -v 'running with root privileges is not recommended' "$work/errors" || true)
+[[ -z $errors ]] || fail "lintian: $errors"
+[[ ! -s $work/tags ]] || fail "lintian reports tags on $(basename "$deb"):"$'\n'"$(cat "$work/tags")"
+((status == 0)) || fail "lintian exits with $status"
+echo "lintian: no tags on $(basename "$deb")"
