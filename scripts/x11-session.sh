@@ -189,6 +189,24 @@ client_geometry() { # window
     END { print x, y, w, h }'
 }
 
+# The window's outer top-left corner, frame included: the client area's corner less the frame
+# extents the window manager reports (left, right, top, bottom): "x y".
+frame_corner() { # window
+  local x y extents left top
+  read -r x y _ _ < <(client_geometry "$1")
+  extents=$(timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^[^=]*= *//p' | tr -d ',')
+  read -r left _ top _ <<<"$extents"
+  [[ -n ${top:-} ]] || fail "window $1 has no _NET_FRAME_EXTENTS"
+  echo "$((x - left)) $((y - top))"
+}
+
+# Display scaling as a desktop sets it for X11 programs: the Xft.dpi resource on the root
+# window, which Qt turns into a device pixel ratio of dpi / 96.
+set_xft_dpi() { # dpi
+  timeout 5 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$1" ||
+    fail "could not set Xft.dpi"
+}
+
 wait_focus() { # window seconds: waits until the keyboard goes to the window
   local i
   for ((i = 0; i < $2 * 20; i++)); do

@@ -13,6 +13,7 @@
 
 #include "Scaling.h"
 #include "TApplication.h"
+#include "WindowManagerHints.h"
 
 namespace toolkit {
 namespace {
@@ -109,6 +110,11 @@ void TMessageForm::PlaceOnScreen(QWidget* owner) {
   const QSize outer_size = size().grownBy(frame);
   const QPoint centre = screen->geometry().center();
   move(centre.x() - outer_size.width() / 2, centre.y() - outer_size.height() / 2);
+}
+
+void TMessageForm::setVisible(bool visible) {
+  if (visible) RestrictToMoveAndClose(this);
+  QDialog::setVisible(visible);
 }
 
 void TMessageForm::showEvent(QShowEvent* event) {
