@@ -117,7 +117,7 @@ Session Probe() {
   if (session.wayland) {
     session.wayland_plugin = WaylandPluginInstalled();
     // A socket handed over in WAYLAND_SOCKET can be connected once only: leave it to Qt.
-    if (session.x11 && session.wayland_plugin && !Set("WAYLAND_SOCKET")) {
+    if (session.wayland_plugin && !Set("WAYLAND_SOCKET")) {
       session.server_decorations = CompositorDrawsDecorations();
     }
   }
@@ -128,17 +128,25 @@ bool Prepare(const char* program) {
   HeldMessages& held = Held();
   const char* slash = std::strrchr(program, '/');
   held.program = slash != nullptr ? slash + 1 : program;
+  const Session session = Probe();
   if (Set("QT_QPA_PLATFORM")) {
     held.platforms = std::getenv("QT_QPA_PLATFORM");
   } else {
     std::string problem;
-    held.platforms = Choose(Probe(), problem);
+    held.platforms = Choose(session, problem);
     if (held.platforms.empty()) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", held.program.c_str(),
                    problem.c_str());
       return false;
     }
     qputenv("QT_QPA_PLATFORM", held.platforms.c_str());
+  }
+  // Without server-side decorations Qt draws its own, with minimise and maximise boxes the
+  // window must not have and too little room for a small window's title: the windows draw
+  // their own title bar instead, unless the user chose Qt's.
+  if (held.platforms.rfind("wayland", 0) == 0 && !session.server_decorations &&
+      !Set("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
   }
   held.previous = qInstallMessageHandler(HoldMessage);
   return true;

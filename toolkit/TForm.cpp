@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWindow>
 
+#include "CaptionBar.h"
 #include "ColorNames.h"
 #include "LocaleSettings.h"
 #include "Scaling.h"
@@ -130,7 +131,7 @@ void TForm::resizeEvent(QResizeEvent* event) {
 std::vector<QWidget*> TForm::Controls() const {
   std::vector<QWidget*> controls;
   for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (!child->isWindow()) controls.push_back(child);
+    if (!child->isWindow() && child != caption_) controls.push_back(child);
   }
   return controls;
 }
@@ -153,6 +154,7 @@ void TForm::CreateFromDeclaration() {
     const Anchors anchors = declared.isValid() ? Anchors::Parse(declared.toString()) : Anchors{};
     placements_.push_back({control, control->geometry(), anchors});
   }
+  if (CaptionBar::Wanted()) AddCaptionBar();
   ApplyReadingOrders();
   ApplySizeConstraints();
   const QVariant position = property("position");
@@ -221,7 +223,21 @@ void TForm::ApplySizeConstraints() {
   }
 }
 
+void TForm::AddCaptionBar() {
+  // The declared client area stays whole below the bar: the controls move down by its height.
+  const int height = CaptionBar::HeightFor(font());
+  for (Placement& placement : placements_) {
+    placement.design.translate(0, height);
+    placement.control->move(placement.control->pos() + QPoint(0, height));
+  }
+  design_client_.rheight() += height;
+  caption_ = new CaptionBar(this);
+  caption_->setGeometry(0, 0, design_client_.width(), height);
+  resize(design_client_);
+}
+
 void TForm::ApplyAnchors() {
+  if (caption_ != nullptr) caption_->setGeometry(0, 0, width(), caption_->height());
   for (const Placement& placement : placements_) {
     placement.control->setGeometry(
         AnchoredGeometry(placement.design, design_client_, size(), placement.anchors));

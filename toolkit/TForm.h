@@ -25,6 +25,8 @@ namespace toolkit {
 // Edit boxes keep the height their font gives them; labels keep sizing to their text.
 //
 // bdRightToLeft reads right to left only where the user's language is written that way.
+// Where windows draw their own title bar (CaptionBar::Wanted()), it stands above the client area,
+// which keeps its declared size.
 class TForm : public QWidget {
   Q_OBJECT
 
@@ -63,10 +65,12 @@ class TForm : public QWidget {
   void ApplySizeConstraints();
   void ApplyAnchors();
   void WatchWindowState();
+  void AddCaptionBar();
   std::vector<QWidget*> Controls() const;
 
   bool created_ = false;
   bool watching_state_ = false;
+  QWidget* caption_ = nullptr;
   int measured_text_height_ = 0;
   int activations_ = 0;
   QSize design_client_;
