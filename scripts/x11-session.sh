@@ -92,8 +92,11 @@ trap 'exit 129' HUP
 trap 'exit 141' PIPE
 
 # Starts Xvfb on a free display (the server itself picks and reports it, so parallel sessions
-# never race for a number) and the window manager, and waits until the window manager has taken over.
+# never race for a number) and the window manager, and waits until the window manager has taken
+# over. With --no-window-manager, the X server only (for a nested compositor).
 start_x() {
+  local with_wm=1
+  [[ ${1:-} == --no-window-manager ]] && with_wm=0
   require_tools Xvfb icewm xdotool xprop xwininfo wmctrl xclip import
   local display_file=$SESSION_DIR/display i
   Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
@@ -117,6 +120,7 @@ start_x() {
     QT_STYLE_OVERRIDE
   export XDG_RUNTIME_DIR=$SESSION_DIR/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  ((with_wm)) || return 0
   # A private configuration: IceWM with the system's defaults, not a user's, and no task bar.
   # IceWM, unlike openbox, honours a window's Motif hints, so the title bar shows exactly the
   # buttons the program asks for.

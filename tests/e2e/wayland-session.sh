@@ -15,6 +15,7 @@ trap 'rc=$?; stop_process "$loan_pid"; loan_pid=""; stop_process "$bus_launcher_
       stop_process "$compositor_pid"; stop_process "$dbus_pid"; { (exit $rc); session_cleanup; } || true' EXIT
 
 wayland_environment() {
+  [[ -n ${XDG_RUNTIME_DIR:-} && $XDG_RUNTIME_DIR == "$SESSION_DIR"/* ]] && return 0
   unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM QT_WAYLAND_DISABLE_WINDOWDECORATION \
     QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_STYLE_OVERRIDE \
     XDG_SESSION_TYPE XDG_CURRENT_DESKTOP LANGUAGE
@@ -61,6 +62,12 @@ start_compositor() { # weston|mutter [output scale, weston only]
         --width=1024 --height=768 --scale="${2:-1}" --idle-time=0 \
         --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
       ;;
+    weston-on-x)
+      # weston in a window of the session's X server, which takes pointer input from xdotool.
+      require_tools weston
+      weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET_NAME" \
+        --width=1024 --height=768 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
+      ;;
     mutter)
       require_tools mutter
       mutter --wayland --headless --no-x11 --virtual-monitor 1024x768 \
@@ -75,7 +82,7 @@ start_compositor() { # weston|mutter [output scale, weston only]
 # Starts the program with the platform choice left to it, its protocol traffic on stderr.
 start_loan_wayland() { # binary
   [[ -x $1 ]] || fail "not an executable: $1"
-  WAYLAND_DEBUG=client "$1" >"$SESSION_DIR/loan.log" 2>"$SESSION_DIR/protocol.log" &
+  env -u DISPLAY WAYLAND_DEBUG=client "$1" >"$SESSION_DIR/loan.log" 2>"$SESSION_DIR/protocol.log" &
   loan_pid=$!
 }
 
