@@ -63,10 +63,11 @@ start_compositor() { # weston|mutter [output scale, weston only]
         --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
       ;;
     weston-on-x)
-      # weston in a window of the session's X server, which takes pointer input from xdotool.
+      # weston in a window of the session's X server, which takes pointer input from xdotool;
+      # smaller than the screen, so that the pointer can leave and enter it.
       require_tools weston
       weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET_NAME" \
-        --width=1024 --height=768 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
+        --width=960 --height=720 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
       ;;
     mutter)
       require_tools mutter

@@ -14,14 +14,22 @@ binary=${1:?usage: wayland-window-states.sh path/to/loan}
 start_x --no-window-manager
 start_compositor weston-on-x
 export QT_WAYLAND_DISABLE_WINDOWDECORATION=0
+# Qt's decoration loads Mesa's driver, which is unloaded before a sanitizer build's leak check:
+# only the full unwinder still names the library that made an allocation there.
+[[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 
-# The window on weston's output, which fills the X screen from its corner: found by comparing
-# the desktop below weston's panel (32 px, with a clock) with and without it, the pointer parked
-# in the bottom right corner.
-readonly PANEL=32 PARKED=(1023 767)
-park_pointer() { timeout 5 xdotool mousemove --sync "${PARKED[@]}" || fail "could not move the pointer"; }
+# The window on weston's output, 960 by 720 from the X screen's corner: found by comparing the
+# desktop below weston's panel (32 px, with a clock) with and without it, the pointer parked
+# outside weston's window (taking a picture of the screen makes weston lose the pointer until
+# it enters again).
+readonly PANEL=32 PARKED=(1000 750) OUTPUT=(960 720)
+park_pointer() { # through the panel, so that weston's cursor stays there, out of the picture
+  timeout 5 xdotool mousemove $((OUTPUT[0] / 2)) 1 || fail "could not move the pointer"
+  sleep 0.05
+  timeout 5 xdotool mousemove "${PARKED[@]}" || fail "could not move the pointer"
+}
 desktop_shot() { # file
-  import -window root -crop "1024x$((768 - PANEL))+0+$PANEL" +repage "$1" 2>/dev/null
+  import -window root -crop "${OUTPUT[0]}x$((OUTPUT[1] - PANEL))+0+$PANEL" +repage "$1" 2>/dev/null
 }
 park_pointer
 # The desktop is drawn some time after the socket opens: wait until two shots agree.
@@ -35,16 +43,19 @@ for ((i = 0; i < 50; i++)); do
 done
 start_loan_wayland "$binary"
 main=$(toplevel_titled "Loan Calculator" 15)
-window_box() { # prints "x y width height" of what differs from the empty desktop
-  local i box x y w h
-  for ((i = 0; i < 40; i++)); do
+window_box() { # prints "x y width height" of what differs from the empty desktop, once steady
+  local i box x y w h last=""
+  for ((i = 0; i < 80; i++)); do
     sleep 0.1
     desktop_shot "$SESSION_DIR/now.png" || continue
     box=$(compare -fuzz 3% "$SESSION_DIR/empty.png" "$SESSION_DIR/now.png" -compose src \
       -highlight-color white -lowlight-color black "$SESSION_DIR/diff.png" 2>/dev/null
       convert "$SESSION_DIR/diff.png" -trim -format '%X %Y %w %h' info: 2>/dev/null) || true
     read -r x y w h <<<"${box//+/}"
-    [[ -n ${w:-} && $w -gt 100 ]] && { echo "$x $((y + PANEL)) $w $h"; return 0; }
+    [[ -n ${w:-} && $w -gt 100 ]] || continue
+    box="$x $((y + PANEL)) $w $h"
+    [[ $box == "$last" ]] && { echo "$box"; return 0; }
+    last=$box
   done
   fail "the window did not show on weston's output"
 }
@@ -54,11 +65,24 @@ click_title_button() { # index from the right: 0 close, 1 maximise, 2 minimise
   local x y w h
   read -r x y w h < <(window_box)
   local bx=$((x + w - 8 - 9 - $1 * 23)) by=$((y + 15))
-  timeout 5 xdotool mousemove --sync "$bx" "$by" || fail "could not move the pointer"
-  sleep 0.2
+  # Until the program hears the pointer move to the button: weston forwards a motion of the X
+  # pointer only once its own window has the pointer.
+  local motions i
+  for ((i = 0; i < 20; i++)); do
+    motions=$(pointer_motions)
+    park_pointer
+    sleep 0.05
+    timeout 5 xdotool mousemove --sync $((x + w / 2 + i)) $((y + h / 2)) || fail "could not move the pointer"
+    sleep 0.1
+    timeout 5 xdotool mousemove --sync "$bx" "$by" || fail "could not move the pointer"
+    sleep 0.2
+    (($(pointer_motions) > motions)) && break
+  done
+  (($(pointer_motions) > motions)) || fail "the pointer's motions do not reach the program"
   timeout 5 xdotool click 1 || fail "could not click"
   park_pointer
 }
+pointer_motions() { grep -acE '^\[ *[0-9.]*\] wl_pointer@[0-9]+\.(motion|enter)\(' "$SESSION_DIR/protocol.log" || true; }
 configures() { grep -ac "xdg_toplevel@$main.configure(" "$SESSION_DIR/protocol.log" || true; }
 last_configure() { sed -n "s/.*xdg_toplevel@$main\.configure(\(.*\))\$/\1/p" "$SESSION_DIR/protocol.log" | tail -n 1; }
 wait_configure_after() { # count before
@@ -88,9 +112,9 @@ wait_configure_after "$before"
 sleep 1
 alive "$loan_pid" || fail "the program ended after a click on the maximise box"
 log "maximised: configure($(last_configure))"
-[[ $(last_configure) == 1024,* ]] || fail "not maximised: configure($(last_configure))"
+[[ $(last_configure) == "${OUTPUT[0]}, "* ]] || fail "not maximised: configure($(last_configure))"
 read -r _ _ w h < <(window_box)
-((w >= 1000)) || fail "the maximised window is $w px wide"
+((w >= OUTPUT[0] - 10)) || fail "the maximised window is $w px wide"
 usable
 accessible press Reset >/dev/null || fail "could not press Reset"
 
