@@ -69,6 +69,12 @@ start_compositor() { # weston|mutter [output scale, weston only]
       weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET_NAME" \
         --width=960 --height=720 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
       ;;
+    weston-xwayland)
+      # weston with XWayland: an X server for X11 programs, decorated by weston's window manager.
+      require_tools weston Xwayland
+      weston --backend=headless-backend.so --use-pixman --xwayland --socket="$WAYLAND_SOCKET_NAME" \
+        --width=1024 --height=768 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
+      ;;
     mutter)
       require_tools mutter
       mutter --wayland --headless --no-x11 --virtual-monitor 1024x768 \
@@ -78,12 +84,23 @@ start_compositor() { # weston|mutter [output scale, weston only]
   esac
   compositor_pid=$!
   wait_socket 20
+  [[ $1 == weston-xwayland ]] || return 0
+  local i
+  for ((i = 0; i < 100; i++)); do
+    DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$SESSION_DIR/weston.log")
+    [[ -n $DISPLAY ]] && { export DISPLAY; return 0; }
+    sleep 0.1
+  done
+  fail "weston started no XWayland server within 10 s"
 }
 
-# Starts the program with the platform choice left to it, its protocol traffic on stderr.
+# Starts the program with the platform choice left to it, its protocol traffic on stderr; the
+# X display is hidden from it unless the compositor runs XWayland.
 start_loan_wayland() { # binary
   [[ -x $1 ]] || fail "not an executable: $1"
-  env -u DISPLAY WAYLAND_DEBUG=client "$1" >"$SESSION_DIR/loan.log" 2>"$SESSION_DIR/protocol.log" &
+  local hide=(-u DISPLAY)
+  [[ -n ${DISPLAY:-} && ${XWAYLAND:-0} == 1 ]] && hide=()
+  env "${hide[@]}" WAYLAND_DEBUG=client "$1" >"$SESSION_DIR/loan.log" 2>"$SESSION_DIR/protocol.log" &
   loan_pid=$!
 }
 
