@@ -23,6 +23,11 @@ read -r x y w h < <(client_geometry "$win")
 read -r fx fy < <(frame_corner "$win")
 [[ "$fx,$fy" == "232,194" ]] || fail "the window's outer corner is at $fx,$fy, expected 232,194"
 
+# The icon in the sizes a scaled title bar or task list asks for, not only 32 px.
+icon_sizes=$(timeout 5 xprop -id "$win" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]* x [0-9]*\)):.*/\1/p' | sort -n | tr '\n' ',')
+[[ $icon_sizes == *"64 x 64,"* && $icon_sizes == *"128 x 128,"* ]] ||
+  fail "_NET_WM_ICON holds the sizes '$icon_sizes'"
+
 normal_hints=$(timeout 5 xprop -id "$win" WM_NORMAL_HINTS)
 min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$normal_hints")
 max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$normal_hints")
