@@ -85,6 +85,9 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   // The first thing Qt said is the cause (an unreachable display, a plugin that did not load);
   // the fatal message itself only lists plugins.
   QString cause = held.held.empty() ? text.section(u'\n', 0, 0) : held.held.front().second;
+  if (const qsizetype colon = cause.indexOf(QStringLiteral(": ")); colon > 0 && cause.startsWith(u"qt.")) {
+    cause = cause.mid(colon + 2);
+  }
   cause = cause.simplified();
   std::fprintf(stderr, "%s: cannot open a window on %s: %s\n", held.program.c_str(),
                held.platforms.c_str(), cause.toLocal8Bit().constData());
