@@ -2,19 +2,25 @@
 # The real program in a real X session: its window appears with the title, place and fixed size
 # of its design, asks the window manager for moving and closing only, and cannot be maximised,
 # sized or made full screen; a close request from the window manager ends the process with exit
-# code 0. With a second argument, the display is scaled by Xft.dpi (192 = 2x): sizes scale, the
-# window's outer corner stays at the same device pixels.
+# code 0. With a second argument, the display is scaled by Xft.dpi (192 = 2x) or QT_SCALE_FACTOR:
+# sizes scale, the window's outer corner stays at the same device pixels.
 # shellcheck source=scripts/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x11-session.sh"
 
-binary=${1:?usage: startup-and-close.sh path/to/loan [Xft.dpi]}
-dpi=${2:-96}
+binary=${1:?usage: startup-and-close.sh path/to/loan [Xft.dpi | QT_SCALE_FACTOR=whole number]}
+scaling=${2:-96}
 start_x
-[[ $dpi == 96 ]] || set_xft_dpi "$dpi"
+if [[ $scaling == QT_SCALE_FACTOR=* ]]; then
+  export QT_SCALE_FACTOR=${scaling#*=}
+  dpi=$((96 * QT_SCALE_FACTOR))
+else
+  dpi=$scaling
+  [[ $dpi == 96 ]] || set_xft_dpi "$dpi"
+fi
 start_loan "$binary"
 win=$(wait_window '^Loan Calculator$' 10)
 exact_title "$win" "Loan Calculator"
-log "window $win mapped on $DISPLAY at Xft.dpi $dpi"
+log "window $win mapped on $DISPLAY, scaled as at $dpi dpi ($scaling)"
 [[ -s $SESSION_DIR/loan.log ]] && fail "the program wrote to its output: $(head -c 500 "$SESSION_DIR/loan.log")"
 
 width=$((173 * dpi / 96)) height=$((202 * dpi / 96))
