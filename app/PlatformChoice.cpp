@@ -85,7 +85,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   // The first thing Qt said is the cause (an unreachable display, a plugin that did not load);
   // the fatal message itself only lists plugins.
   QString cause = held.held.empty() ? text.section(u'\n', 0, 0) : held.held.front().second;
-  if (const qsizetype colon = cause.indexOf(QStringLiteral(": ")); colon > 0 && cause.startsWith(u"qt.")) {
+  if (const qsizetype colon = cause.indexOf(QStringLiteral(": "));
+      colon > 0 && cause.startsWith(u"qt.")) {
     cause = cause.mid(colon + 2);
   }
   cause = cause.simplified();
@@ -105,8 +106,9 @@ std::string Choose(const Session& session, std::string& problem) {
   }
   if (session.x11) return "xcb";
   if (session.wayland) {
-    problem = "the Qt Wayland platform plugin is not installed (Debian package qt6-wayland), "
-              "and no X display is set";
+    problem =
+        "the Qt Wayland platform plugin is not installed (Debian package qt6-wayland), "
+        "and no X display is set";
   } else {
     problem = "no display: neither WAYLAND_DISPLAY nor DISPLAY is set";
   }
@@ -138,8 +140,7 @@ bool Prepare(const char* program) {
     std::string problem;
     held.platforms = Choose(session, problem);
     if (held.platforms.empty()) {
-      std::fprintf(stderr, "%s: cannot open a window: %s\n", held.program.c_str(),
-                   problem.c_str());
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", held.program.c_str(), problem.c_str());
       return false;
     }
     qputenv("QT_QPA_PLATFORM", held.platforms.c_str());
@@ -165,10 +166,18 @@ void Started() {
   }
   for (const auto& [type, text] : messages) {
     switch (type) {
-      case QtDebugMsg: qDebug("%s", qUtf8Printable(text)); break;
-      case QtInfoMsg: qInfo("%s", qUtf8Printable(text)); break;
-      case QtWarningMsg: qWarning("%s", qUtf8Printable(text)); break;
-      default: qCritical("%s", qUtf8Printable(text)); break;
+      case QtDebugMsg:
+        qDebug("%s", qUtf8Printable(text));
+        break;
+      case QtInfoMsg:
+        qInfo("%s", qUtf8Printable(text));
+        break;
+      case QtWarningMsg:
+        qWarning("%s", qUtf8Printable(text));
+        break;
+      default:
+        qCritical("%s", qUtf8Printable(text));
+        break;
     }
   }
 }

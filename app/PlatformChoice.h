@@ -13,10 +13,10 @@
 namespace platform {
 
 struct Session {
-  bool wayland = false;              // WAYLAND_DISPLAY or WAYLAND_SOCKET set
-  bool x11 = false;                  // DISPLAY set
-  bool server_decorations = false;   // the compositor offers xdg-decoration
-  bool wayland_plugin = false;       // Qt's Wayland platform plugin is installed
+  bool wayland = false;             // WAYLAND_DISPLAY or WAYLAND_SOCKET set
+  bool x11 = false;                 // DISPLAY set
+  bool server_decorations = false;  // the compositor offers xdg-decoration
+  bool wayland_plugin = false;      // Qt's Wayland platform plugin is installed
 };
 
 // The value for QT_QPA_PLATFORM, or an empty string with `problem` set to one line naming what

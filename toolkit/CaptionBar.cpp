@@ -22,8 +22,8 @@ class CloseButton : public QAbstractButton {
     painter.setRenderHint(QPainter::Antialiasing);
     if (isDown()) painter.fillRect(rect(), QColor(0x70, 0x70, 0x70));
     painter.setPen(QPen(QColor(0xf0, 0xf0, 0xf0), std::max(1.0, height() / 8.0)));
-    const QRectF mark = QRectF(rect()).adjusted(width() / 4.0, height() / 4.0, -width() / 4.0,
-                                                -height() / 4.0);
+    const QRectF mark =
+        QRectF(rect()).adjusted(width() / 4.0, height() / 4.0, -width() / 4.0, -height() / 4.0);
     painter.drawLine(mark.topLeft(), mark.bottomRight());
     painter.drawLine(mark.topRight(), mark.bottomLeft());
   }
