@@ -1,14 +1,22 @@
-// The program's own share of start-up and shutdown. The application object brings up the
-// platform first (floating-point control word, the user's separators, language support, title,
-// icon, hints); the working values of Unit1 are released after it, when the process exits.
+// The program's own share of start-up and shutdown. The platform plugin is chosen first; the
+// application object then brings up the platform (floating-point control word, the user's
+// separators, language support, title, icon, hints); the working values of Unit1 are released
+// after it, when the process exits.
 #include <TApplication.h>
 
+#include <cstdlib>
+
 #include "CommandLine.h"
+#include "PlatformChoice.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
   if (const auto status = app::AnswerInformationRequest(argc, argv)) return *status;
+  if (!platform::Prepare(argc > 0 ? argv[0] : "loan")) return EXIT_FAILURE;
+  // The Wayland app id and the X11 desktop-file hint: shells match it to the desktop entry.
+  toolkit::TApplication::setDesktopFileName(QStringLiteral(LOAN_APP_ID));
   toolkit::TApplication application(argc, argv);
+  platform::Started();
   application.CreateForm(Form1);
   return application.Run();
 }

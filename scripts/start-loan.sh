@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Starts the calculator on the current display, or explains how to try it without one.
+# Starts the calculator on the current display. Without one the program itself says what is
+# missing; this adds how to look at the window anyway.
 set -euo pipefail
 binary=${1:-build/release/app/loan}
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-  echo "No display: the calculator needs a graphical session (DISPLAY or WAYLAND_DISPLAY)." >&2
-  echo "To try it headless, run it under a virtual X server:" >&2
-  echo "  xvfb-run -a $binary" >&2
-  exit 1
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${WAYLAND_SOCKET:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  rc=0
+  "$binary" || rc=$?
+  echo "To see the window without a desktop, run: make screenshot (it writes docs/screenshot.png)" >&2
+  exit "$rc"
 fi
 exec "$binary"

@@ -20,8 +20,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   QString path = applicationFilePath();
   if (path.isEmpty() && argc > 0) path = QString::fromLocal8Bit(argv[0]);
   title_ = TitleFromExecutablePath(path);
-  const QPixmap icon(QStringLiteral(":/MAINICON"));
-  if (!icon.isNull()) setWindowIcon(QIcon(icon));
+  // Larger renderings, where present, keep the icon sharp on scaled displays.
+  QIcon icon;
+  for (const char* name : {":/MAINICON", ":/MAINICON-64", ":/MAINICON-128"}) {
+    const QPixmap rendering(QString::fromLatin1(name));
+    if (!rendering.isNull()) icon.addPixmap(rendering);
+  }
+  if (!icon.isNull()) setWindowIcon(icon);
   SetShowHint(true);
 }
 

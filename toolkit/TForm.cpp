@@ -3,14 +3,19 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
+#include <QTimer>
 #include <QVariant>
+#include <QWindow>
 
+#include "CaptionBar.h"
 #include "ColorNames.h"
 #include "DeclaredProperties.h"
 #include "LocaleSettings.h"
 #include "Scaling.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "WindowManagerHints.h"
 
 namespace toolkit {
 namespace {
@@ -51,6 +56,40 @@ void FitEditHeight(QWidget* control) {
 
 TForm::TForm(QWidget* parent) : QWidget(parent, kFormFlags) {}
 
+void TForm::setVisible(bool visible) {
+  // Polished before the native window is created, so that the declared position is the frame's
+  // (Qt asks the window manager for static gravity for a window moved once it exists).
+  if (visible && !created_) ensurePolished();
+  // Before the window is mapped, when the window manager reads the hints.
+  if (visible) RestrictToMoveAndClose(this);
+  QWidget::setVisible(visible);
+  if (visible) WatchWindowState();
+}
+
+void TForm::WatchWindowState() {
+  if (watching_state_ || windowHandle() == nullptr ||
+      !QGuiApplication::platformName().startsWith(u"wayland")) {
+    return;
+  }
+  watching_state_ = true;
+  // Qt's own title bar on Wayland offers maximise and minimise whatever the window's flags.
+  connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+      // The compositor's answer must be applied at its size, or it ends the connection; the
+      // anchors then place the controls, as for any maximised form.
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (state == Qt::WindowMinimized) {
+      // A minimised Wayland window cannot be brought back by the program, and a compositor
+      // without a task list offers no way back at all: the window is shown again at once.
+      QTimer::singleShot(0, this, [this] {
+        windowHandle()->setWindowStates(Qt::WindowNoState);
+        hide();
+        show();
+      });
+    }
+  });
+}
+
 bool TForm::event(QEvent* event) {
   // Counted before the base class runs, because focus enters the form after the activation.
   if (event->type() == QEvent::WindowActivate) ++activations_;
@@ -60,9 +99,29 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange) ApplySizeConstraints();
+  if (event->type() == QEvent::WindowStateChange) {
+    ApplySizeConstraints();
+    // Some window managers (IceWM) offer full screen for any window: it is undone at once.
+    if (windowState() & Qt::WindowFullScreen) {
+      // The window manager moves the window to the screen's corner before it reports the new
+      // state, and puts it back there: the place before that move is where it stood.
+      const QPoint stood = pos() == normal_position_ ? previous_position_ : normal_position_;
+      QTimer::singleShot(0, this, [this, stood] {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        if (windowState() == Qt::WindowNoState) windowHandle()->setFramePosition(stood);
+      });
+    }
+  }
   if (event->type() == QEvent::LocaleChange && created_) ApplyReadingOrders();
   QWidget::changeEvent(event);
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (windowState() == Qt::WindowNoState && pos() != normal_position_) {
+    previous_position_ = normal_position_;
+    normal_position_ = pos();
+  }
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
@@ -73,7 +132,7 @@ void TForm::resizeEvent(QResizeEvent* event) {
 std::vector<QWidget*> TForm::Controls() const {
   std::vector<QWidget*> controls;
   for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (!child->isWindow()) controls.push_back(child);
+    if (!child->isWindow() && child != caption_) controls.push_back(child);
   }
   return controls;
 }
@@ -97,10 +156,16 @@ void TForm::CreateFromDeclaration() {
     const Anchors anchors = declared.isValid() ? Anchors::Parse(declared.toString()) : Anchors{};
     placements_.push_back({control, control->geometry(), anchors});
   }
+  if (CaptionBar::Wanted()) AddCaptionBar();
   ApplyReadingOrders();
   ApplySizeConstraints();
   const QVariant position = property("position");
-  if (position.isValid()) move(position.toPoint());
+  if (position.isValid()) {
+    // Declared in device pixels: the same place on the screen at any display scaling.
+    const qreal ratio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
+    const QPoint device = position.toPoint();
+    move(qRound(device.x() / ratio), qRound(device.y() / ratio));
+  }
 }
 
 void TForm::ConvertFontsToPixels() {
@@ -160,7 +225,21 @@ void TForm::ApplySizeConstraints() {
   }
 }
 
+void TForm::AddCaptionBar() {
+  // The declared client area stays whole below the bar: the controls move down by its height.
+  const int height = CaptionBar::HeightFor(font());
+  for (Placement& placement : placements_) {
+    placement.design.translate(0, height);
+    placement.control->move(placement.control->pos() + QPoint(0, height));
+  }
+  design_client_.rheight() += height;
+  caption_ = new CaptionBar(this);
+  caption_->setGeometry(0, 0, design_client_.width(), height);
+  resize(design_client_);
+}
+
 void TForm::ApplyAnchors() {
+  if (caption_ != nullptr) caption_->setGeometry(0, 0, width(), caption_->height());
   for (const Placement& placement : placements_) {
     placement.control->setGeometry(
         AnchoredGeometry(placement.design, design_client_, size(), placement.anchors));

@@ -12,8 +12,11 @@ namespace toolkit {
 // (no minimise or maximise box, no sizing), the declared client area and screen position, and
 // controls placed directly on it.
 //
-// Declared as dynamic properties, read once when the form is first polished (before it shows):
-//   on the form:    "position" (QPoint, outer top-left on screen), "color", "fontColor"
+// Declared as dynamic properties, read once when the form is first polished, before its native
+// window exists (so that the window manager places the frame, not the client area):
+//   on the form:    "position" (QPoint, outer top-left on screen in device pixels, whatever the
+//                   display scaling; only X11 lets a program place its window), "color",
+//                   "fontColor"
 //   on a control:   "color", "fontColor" (see ColorNames.h), "anchors" (see Anchors.h; default
 //                   akLeft, akTop), "biDiMode" ("bdRightToLeft" or "bdLeftToRight")
 // Fonts are declared in points and become whole pixels (8 pt -> 11 px at 96 dpi). Then the line
@@ -23,6 +26,8 @@ namespace toolkit {
 //
 // bdRightToLeft reads right to left only where the user's language is written that way. A declared
 // property that is unknown or does not parse is ignored with a warning (DeclaredProperties.h).
+// Where windows draw their own title bar (CaptionBar::Wanted()), it stands above the client area,
+// which keeps its declared size.
 class TForm : public QWidget {
   Q_OBJECT
 
@@ -32,6 +37,8 @@ class TForm : public QWidget {
 
   explicit TForm(QWidget* parent = nullptr);
 
+  void setVisible(bool visible) override;
+
   // The measured line height the layout was scaled by; 0 before the form was first polished.
   int MeasuredTextHeight() const { return measured_text_height_; }
   // True during the form's first activation, when focus enters it for the first time.
@@ -40,6 +47,7 @@ class TForm : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -56,12 +64,18 @@ class TForm : public QWidget {
   void ApplyReadingOrders();
   void ApplySizeConstraints();
   void ApplyAnchors();
+  void WatchWindowState();
+  void AddCaptionBar();
   std::vector<QWidget*> Controls() const;
 
   bool created_ = false;
+  bool watching_state_ = false;
+  QWidget* caption_ = nullptr;
   int measured_text_height_ = 0;
   int activations_ = 0;
   QSize design_client_;
+  QPoint normal_position_;
+  QPoint previous_position_;
   std::vector<QWidget*> own_font_controls_;
   std::vector<Placement> placements_;
 };

@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "CaptionBar.h"
 #include "Scaling.h"
 #include "TApplication.h"
+#include "WindowManagerHints.h"
 
 namespace toolkit {
 namespace {
@@ -90,7 +92,15 @@ TMessageForm::TMessageForm(const QString& text, const QString& caption, QWidget*
   text_->setGeometry(dlu_x(kMarginDlu), dlu_y(kMarginDlu), text_rect.width(), text_rect.height());
   const int button_top = text_->geometry().bottom() + 1 + dlu_y(kSpacingDlu);
   ok_->setGeometry((width - button_width) / 2, button_top, button_width, button_height);
-  setFixedSize(width, button_top + button_height + dlu_y(kMarginDlu));
+  int height = button_top + button_height + dlu_y(kMarginDlu);
+  if (CaptionBar::Wanted()) {
+    const int bar = CaptionBar::HeightFor(message_font);
+    text_->move(text_->pos() + QPoint(0, bar));
+    ok_->move(ok_->pos() + QPoint(0, bar));
+    (new CaptionBar(this))->setGeometry(0, 0, width, bar);
+    height += bar;
+  }
+  setFixedSize(width, height);
   ok_->setFocus();
   PlaceOnScreen(owner);
 }
@@ -109,6 +119,11 @@ void TMessageForm::PlaceOnScreen(QWidget* owner) {
   const QSize outer_size = size().grownBy(frame);
   const QPoint centre = screen->geometry().center();
   move(centre.x() - outer_size.width() / 2, centre.y() - outer_size.height() / 2);
+}
+
+void TMessageForm::setVisible(bool visible) {
+  if (visible) RestrictToMoveAndClose(this);
+  QDialog::setVisible(visible);
 }
 
 void TMessageForm::showEvent(QShowEvent* event) {

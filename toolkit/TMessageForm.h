@@ -11,7 +11,9 @@ namespace toolkit {
 // A message box: the text, one "OK" button that is both the default (Enter) and the cancel button
 // (Esc), no icon and no sound. The box is fitted to its text, wrapped at half the screen width,
 // in dialog units of the message font: margins of 8, 10 between text and button, the button
-// 50 by 14 (wider when its caption needs it). It stands centred on the screen of its owner window.
+// 50 by 14 (wider when its caption needs it). It is a transient of its owner window and, where the
+// platform lets a program place windows (X11), stands centred on the owner's screen; it can be
+// moved and closed, nothing else.
 // Accessibility tools are told it is an alert.
 class TMessageForm : public QDialog {
   Q_OBJECT
@@ -30,6 +32,8 @@ class TMessageForm : public QDialog {
   // Horizontal and vertical dialog base units of `font` in pixels: the average width of the
   // Latin letters and the text height. A dialog unit is a quarter and an eighth of them.
   static QSize DialogBaseUnits(const QFont& font);
+
+  void setVisible(bool visible) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -3,6 +3,9 @@ reader does, and prints what it finds as JSON. Usage:
 
   read_accessible_window.py controls   the boxes and buttons: role, name, description, text
   read_accessible_window.py alert      waits for the message box and prints its role and texts
+  read_accessible_window.py press NAME presses the push button named NAME (in any of the
+                                       program's windows) and prints its role and name
+  read_accessible_window.py type NAME TEXT  replaces the text of the box named NAME
 """
 import json
 import sys
@@ -68,10 +71,41 @@ def alert(app, timeout):
     sys.exit("no alert appeared on the accessibility bus")
 
 
+def press(app, name, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for node in walk(app):
+            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == name:
+                action = node.queryAction()
+                for i in range(action.nActions):
+                    if action.getName(i) in ("press", "click", "Press"):
+                        action.doAction(i)
+                        return describe(node)
+                action.doAction(0)
+                return describe(node)
+        time.sleep(0.1)
+    sys.exit(f"no push button named {name!r} on the accessibility bus")
+
+
+def type_into(app, name, text, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for node in walk(app):
+            if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and node.name == name:
+                node.queryEditableText().setTextContents(text)
+                return describe(node)
+        time.sleep(0.1)
+    sys.exit(f"no box named {name!r} on the accessibility bus")
+
+
 def main():
     app = application(10)
     if sys.argv[1] == "controls":
         result = controls(app)
+    elif sys.argv[1] == "type":
+        result = type_into(app, sys.argv[2], sys.argv[3], 10)
+    elif sys.argv[1] == "press":
+        result = press(app, sys.argv[2], 10)
     else:
         result = alert(app, 10)
     json.dump(result, sys.stdout)

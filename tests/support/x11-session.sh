@@ -77,8 +77,11 @@ trap 'exit 129' HUP
 trap 'exit 141' PIPE
 
 # Starts Xvfb on a free display (the server itself picks and reports it, so parallel sessions
-# never race for a number) and the window manager, and waits until the window manager has taken over.
+# never race for a number) and the window manager, and waits until the window manager has taken
+# over. With --no-window-manager, the X server only (for a nested compositor).
 start_x() {
+  local with_wm=1
+  [[ ${1:-} == --no-window-manager ]] && with_wm=0
   require_tools Xvfb icewm xdotool xprop xwininfo wmctrl xclip import
   local display_file=$SESSION_DIR/display i
   Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
@@ -102,6 +105,7 @@ start_x() {
     QT_STYLE_OVERRIDE
   export XDG_RUNTIME_DIR=$SESSION_DIR/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  ((with_wm)) || return 0
   # A private configuration: IceWM with the system's defaults, not a user's, and no task bar.
   # IceWM, unlike openbox, honours a window's Motif hints, so the title bar shows exactly the
   # buttons the program asks for.
@@ -172,6 +176,24 @@ client_geometry() { # window
     /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
     /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
     END { print x, y, w, h }'
+}
+
+# The window's outer top-left corner, frame included: the client area's corner less the frame
+# extents the window manager reports (left, right, top, bottom): "x y".
+frame_corner() { # window
+  local x y extents left top
+  read -r x y _ _ < <(client_geometry "$1")
+  extents=$(timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^[^=]*= *//p' | tr -d ',')
+  read -r left _ top _ <<<"$extents"
+  [[ -n ${top:-} ]] || fail "window $1 has no _NET_FRAME_EXTENTS"
+  echo "$((x - left)) $((y - top))"
+}
+
+# Display scaling as a desktop sets it for X11 programs: the Xft.dpi resource on the root
+# window, which Qt turns into a device pixel ratio of dpi / 96.
+set_xft_dpi() { # dpi
+  timeout 5 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$1" ||
+    fail "could not set Xft.dpi"
 }
 
 wait_focus() { # window seconds: waits until the keyboard goes to the window

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlatformChoice.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  platform::Session session;
+  const char* platform;  // empty: nothing to open a window on
+  const char* problem;   // a word the one-line explanation must hold
+};
+
+class PlatformChoiceTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PlatformChoiceTest, ChoosesFromWhatTheSessionOffers) {
+  const Case& c = GetParam();
+  std::string problem = "stale";
+  EXPECT_EQ(platform::Choose(c.session, problem), c.platform);
+  if (*c.problem == '\0') {
+    EXPECT_EQ(problem, "");
+  } else {
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line: " << problem;
+  }
+}
+
+// Session fields: wayland, x11, server_decorations, wayland_plugin.
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PlatformChoiceTest,
+    ::testing::Values(
+        Case{"X11Only", {false, true, false, false}, "xcb", ""},
+        Case{"X11OnlyWithPlugin", {false, true, false, true}, "xcb", ""},
+        Case{"WaylandDecoratingWithXWayland", {true, true, true, true}, "wayland", ""},
+        Case{"WaylandDecoratingWithoutX", {true, false, true, true}, "wayland", ""},
+        Case{"WaylandUndecoratedWithXWayland", {true, true, false, true}, "xcb", ""},
+        Case{"WaylandUndecoratedWithoutX", {true, false, false, true}, "wayland", ""},
+        Case{"WaylandWithoutPluginWithXWayland", {true, true, false, false}, "xcb", ""},
+        Case{"WaylandWithoutPluginWithoutX", {true, false, false, false}, "", "qt6-wayland"},
+        Case{"NoDisplay", {false, false, false, false}, "", "DISPLAY"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

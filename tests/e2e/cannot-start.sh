@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Where no window can be opened, the program says so in one line that names what is missing
+# and exits with code 1, instead of Qt's abort and its advice to reinstall.
+set -euo pipefail
+binary=${1:?usage: cannot-start.sh path/to/loan}
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/loan-cannot-start.XXXXXX")
+trap 'rm -rf "$runtime"' EXIT
+chmod 700 "$runtime"
+failures=0
+
+# name | environment (beside a private XDG_RUNTIME_DIR) | text the one line must hold
+cases=(
+  "no display at all||no display: neither WAYLAND_DISPLAY nor DISPLAY is set"
+  "an X display nobody serves|DISPLAY=:9999|could not connect to display :9999"
+  "a Wayland socket that does not exist|WAYLAND_DISPLAY=loan-none|cannot open a window on wayland"
+  "a platform plugin that is not installed|DISPLAY=:9999 QT_QPA_PLATFORM=loan-none|Could not find the Qt platform plugin \"loan-none\""
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name environment expected <<<"$entry"
+  rc=0
+  # shellcheck disable=SC2086 # the environment is a list of assignments
+  env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" $environment timeout 20 "$binary" \
+    >"$runtime/out" 2>"$runtime/err" || rc=$?
+  lines=$(wc -l <"$runtime/err")
+  if ((rc != 1)) || ((lines != 1)) || ! grep -qF -- "$expected" "$runtime/err" || [[ -s $runtime/out ]]; then
+    printf '[cannot-start] FAIL: %s: exit code %d, %d lines on stderr, expected one with "%s":\n' \
+      "$name" "$rc" "$lines" "$expected" >&2
+    cat "$runtime/err" "$runtime/out" >&2
+    failures=$((failures + 1))
+  else
+    printf '[cannot-start] %s: %s\n' "$name" "$(cat "$runtime/err")" >&2
+  fi
+done
+((failures == 0))

@@ -1,0 +1,144 @@
+# shellcheck shell=bash
+# A private Wayland session for driving the calculator from outside its process: a headless
+# compositor (weston or GNOME's mutter) in a runtime directory of its own, a private session bus
+# with the accessibility bus on it, and the program under test talking Wayland natively, its
+# protocol traffic logged (WAYLAND_DEBUG). Builds on x11-session.sh for the process handling
+# and the failure report; no X server runs.
+# shellcheck source=tests/support/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
+
+compositor_pid=""
+dbus_pid=""
+bus_launcher_pid=""
+readonly WAYLAND_SOCKET_NAME=loan-wayland
+trap 'rc=$?; stop_process "$loan_pid"; loan_pid=""; stop_process "$bus_launcher_pid"
+      stop_process "$compositor_pid"; stop_process "$dbus_pid"; { (exit $rc); session_cleanup; } || true' EXIT
+
+wayland_environment() {
+  [[ -n ${XDG_RUNTIME_DIR:-} && $XDG_RUNTIME_DIR == "$SESSION_DIR"/* ]] && return 0
+  unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM QT_WAYLAND_DISABLE_WINDOWDECORATION \
+    QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_STYLE_OVERRIDE \
+    XDG_SESSION_TYPE XDG_CURRENT_DESKTOP LANGUAGE
+  export LC_ALL=C.UTF-8
+  export XDG_RUNTIME_DIR=$SESSION_DIR/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# A session bus of the session's own, and the accessibility bus on it.
+start_session_bus() {
+  require_tools dbus-daemon
+  [[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi2-core is not installed"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+  dbus-daemon --session --nofork --print-address=3 3>"$SESSION_DIR/bus" >"$SESSION_DIR/dbus.log" 2>&1 &
+  dbus_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do [[ -s $SESSION_DIR/bus ]] && break; sleep 0.05; done
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus")
+  [[ -n $DBUS_SESSION_BUS_ADDRESS ]] || fail "the session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
+  bus_launcher_pid=$!
+  # Qt's bridge joins the accessibility bus when asked to, as when a screen reader runs.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+wait_socket() { # seconds
+  local i
+  for ((i = 0; i < $1 * 20; i++)); do
+    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME ]] && { export WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME; return 0; }
+    alive "$compositor_pid" || fail "the compositor exited at start"
+    sleep 0.05
+  done
+  fail "the compositor opened no socket within $1 s"
+}
+
+start_compositor() { # weston|mutter [output scale, weston only]
+  wayland_environment
+  start_session_bus
+  case $1 in
+    weston)
+      require_tools weston
+      weston --backend=headless-backend.so --use-pixman --debug --socket="$WAYLAND_SOCKET_NAME" \
+        --width=1024 --height=768 --scale="${2:-1}" --idle-time=0 \
+        --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
+      ;;
+    weston-on-x)
+      # weston in a window of the session's X server, which takes pointer input from xdotool;
+      # smaller than the screen, so that the pointer can leave and enter it.
+      require_tools weston
+      weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET_NAME" \
+        --width=960 --height=720 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
+      ;;
+    weston-xwayland)
+      # weston with XWayland: an X server for X11 programs, decorated by weston's window manager.
+      require_tools weston Xwayland
+      weston --backend=headless-backend.so --use-pixman --xwayland --socket="$WAYLAND_SOCKET_NAME" \
+        --width=1024 --height=768 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
+      ;;
+    mutter)
+      require_tools mutter
+      mutter --wayland --headless --no-x11 --virtual-monitor 1024x768 \
+        --wayland-display="$WAYLAND_SOCKET_NAME" >"$SESSION_DIR/mutter.log" 2>&1 &
+      ;;
+    *) fail "unknown compositor '$1'" ;;
+  esac
+  compositor_pid=$!
+  wait_socket 20
+  [[ $1 == weston-xwayland ]] || return 0
+  local i
+  for ((i = 0; i < 100; i++)); do
+    DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$SESSION_DIR/weston.log")
+    [[ -n $DISPLAY ]] && { export DISPLAY; return 0; }
+    sleep 0.1
+  done
+  fail "weston started no XWayland server within 10 s"
+}
+
+# Starts the program with the platform choice left to it, its protocol traffic on stderr; the
+# X display is hidden from it unless the compositor runs XWayland.
+start_loan_wayland() { # binary
+  [[ -x $1 ]] || fail "not an executable: $1"
+  local hide=(-u DISPLAY)
+  [[ -n ${DISPLAY:-} && ${XWAYLAND:-0} == 1 ]] && hide=()
+  env "${hide[@]}" WAYLAND_DEBUG=client "$1" >"$SESSION_DIR/loan.log" 2>"$SESSION_DIR/protocol.log" &
+  loan_pid=$!
+}
+
+# Protocol requests the program sent, "-> object@id.request(arguments)", one a line.
+requests() { sed -n 's/^\[ *[0-9.]*\] *-> //p' "$SESSION_DIR/protocol.log"; }
+
+# What the program wrote to stderr besides its protocol log.
+other_output() { grep -av '^\[ *[0-9.]*\] ' "$SESSION_DIR/protocol.log" || true; }
+
+# Waits until a request matching the extended regular expression was sent; prints the line.
+wait_request() { # regex seconds
+  local i line
+  for ((i = 0; i < $2 * 20; i++)); do
+    line=$(requests | grep -aE -m 1 -- "$1") && { printf '%s\n' "$line"; return 0; }
+    alive "$loan_pid" || fail "the program ended before it sent '$1'"
+    sleep 0.05
+  done
+  fail "the program did not send '$1' within $2 s"
+}
+
+# The id of the xdg_toplevel whose title is exactly the text.
+toplevel_titled() { # title seconds
+  wait_request "^xdg_toplevel@[0-9]+\\.set_title\\(\"$1\"\\)" "$2" | sed 's/^xdg_toplevel@\([0-9]*\).*/\1/'
+}
+
+# The last arguments of a request on an object: "173, 202".
+last_arguments() { # object request
+  requests | sed -n "s/^$1\\.$2(\\(.*\\))\$/\\1/p" | tail -n 1
+}
+
+accessible() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/read_accessible_window.py" "$@"; }
+
+wayland_screenshot() { # file (weston only: its screenshooter needs --debug)
+  local before
+  before=$(ls "$SESSION_DIR"/wayland-screenshot-*.png 2>/dev/null || true)
+  (cd "$SESSION_DIR" && timeout 10 weston-screenshooter) || fail "weston-screenshooter failed"
+  local shot
+  shot=$(ls -t "$SESSION_DIR"/wayland-screenshot-*.png | head -n 1)
+  [[ -n $shot && $shot != "$before" ]] || fail "no screenshot was written"
+  mv "$shot" "$1"
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The real program on a Wayland compositor with no X server, as on a GNOME or weston session
+# without XWayland: it runs natively, its toplevel carries the title, the desktop entry's app id
+# and a fixed size, it draws its own title bar with the whole title and a close box only; the
+# message box is a transient of the main window with its whole title; the window computes; its
+# close box ends the program with exit code 0; nothing is written to stderr.
+# Usage: wayland-window.sh path/to/loan weston|mutter [output scale]
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=tests/e2e/wayland-session.sh
+source "$here/wayland-session.sh"
+
+binary=${1:?usage: wayland-window.sh path/to/loan weston|mutter [scale]}
+compositor=${2:?usage: wayland-window.sh path/to/loan weston|mutter [scale]}
+scale=${3:-1}
+session_name="wayland-window-$compositor-$scale"
+start_compositor "$compositor" "$scale"
+start_loan_wayland "$binary"
+
+main=$(toplevel_titled "Loan Calculator" 15)
+log "main window: xdg_toplevel@$main on $compositor at scale $scale"
+app_id=$(last_arguments "xdg_toplevel@$main" set_app_id)
+[[ $app_id == '"io.github.zelvo.loan"' ]] || fail "app id is $app_id, expected \"io.github.zelvo.loan\""
+min=$(last_arguments "xdg_toplevel@$main" set_min_size)
+max=$(last_arguments "xdg_toplevel@$main" set_max_size)
+# The declared client area, 173 by 202, below the window's own title bar.
+[[ -n $min && $min == "$max" ]] || fail "not a fixed size: minimum '$min', maximum '$max'"
+read -r width height <<<"${min/,/}"
+((width == 173 && height > 202 && height < 202 + 40)) ||
+  fail "fixed at $width x $height, expected 173 wide and 202 plus a title bar high"
+requests | grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.set_mode' &&
+  fail "the program asked for decorations from a compositor that draws none"
+if ((scale > 1)); then
+  wait_request "^wl_surface@[0-9]+\\.set_buffer_scale\\($scale\\)" 10 >/dev/null
+fi
+
+controls=$(accessible controls) || fail "could not read the window's controls"
+log "controls: $controls"
+buttons=$(/usr/bin/python3 -c 'import json, sys
+print("|".join(sorted(c["name"] for c in json.load(sys.stdin) if c["role"] == "push button")))' <<<"$controls")
+# The title bar's close box is the one button besides the window's own: no minimise or maximise.
+[[ $buttons == "Close|Loan|Payment|Reset" ]] || fail "push buttons are '$buttons'"
+
+# Payment on empty boxes: the message box, a transient of the main window, captioned with the
+# application title ("loan" for the executable loan).
+accessible press Payment >/dev/null || fail "could not press Payment"
+box=$(toplevel_titled "loan" 10)
+parent=$(last_arguments "xdg_toplevel@$box" set_parent)
+[[ $parent == "xdg_toplevel@$main" ]] || fail "the message box's parent is '$parent', not xdg_toplevel@$main"
+message=$(accessible alert) || fail "the message box was not announced"
+[[ $message == *'Please Fill the Boxes!'* ]] || fail "the message box says: $message"
+[[ -n ${LOAN_SCREENSHOT_DIR:-} && $compositor == weston ]] &&
+  wayland_screenshot "$LOAN_SCREENSHOT_DIR/wayland-message-scale$scale.png"
+accessible press OK >/dev/null || fail "could not press OK"
+wait_request "^xdg_toplevel@$box\\.destroy\\(\\)" 10 >/dev/null
+
+# The example through the accessibility bus: the window still computes.
+accessible type "Loan Amount" 10000 >/dev/null && accessible type Interest 12 >/dev/null &&
+  accessible type Months 12 >/dev/null || fail "could not fill the boxes"
+accessible press Payment >/dev/null || fail "could not press Payment"
+for ((i = 0; i < 50; i++)); do
+  controls=$(accessible controls) || fail "could not read the window's controls"
+  [[ $controls == *'"name": "Payment", "description": "Monthly Instalment", "text": "888.49"'* ]] && break
+  sleep 0.1
+done
+[[ $controls == *'"text": "888.49"'* ]] || fail "no payment of 888.49 after the example: $controls"
+[[ -n ${LOAN_SCREENSHOT_DIR:-} && $compositor == weston ]] &&
+  wayland_screenshot "$LOAN_SCREENSHOT_DIR/wayland-scale$scale.png"
+
+accessible press Close >/dev/null || fail "could not press the title bar's close box"
+wait_exit 10
+((loan_rc == 0)) || fail "the program ended with exit code $loan_rc after its close box"
+output=$(other_output)
+[[ -z $output && ! -s $SESSION_DIR/loan.log ]] ||
+  fail "the program wrote besides its protocol log: $output $(head -c 500 "$SESSION_DIR/loan.log")"
+log "closed, exit code 0, nothing on stderr"
