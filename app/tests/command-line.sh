@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --help and --version answer on standard output with status 0 where no window could be opened;
-# every other argument is Qt's, and without a display Qt aborts the program as loan(1) says.
+# every other argument is Qt's, and without a display the program says so in one line and ends
+# with status 1, as loan(1) says.
 set -euo pipefail
 loan=$1 version=$2 year=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-command-line.XXXXXX")
@@ -63,10 +64,11 @@ for args in "--versions" "-help" "--help=all" "-version"; do
   grep -q "no-such-platform" <<<"$err" || fail "loan $args did not reach Qt's platform start-up: $err"
 done
 
-# No display at all, the default platform: Qt says so and aborts (134 = 128 + SIGABRT).
+# No display at all, the default platform: one line that names what is missing, status 1.
 default_platform=yes run
-((status == 134)) || fail "with no display the status is $status, loan(1) says 134"
-grep -q "no Qt platform plugin could be initialized" <<<"$err" || fail "with no display Qt says: $err"
+((status == 1)) || fail "with no display the status is $status, loan(1) says 1"
+[[ $err == "loan: cannot open a window: no display: neither WAYLAND_DISPLAY nor DISPLAY is set" ]] ||
+  fail "with no display the program says: $err"
 
 ((failures == 0)) || exit 1
 echo "command line: all cases passed"
