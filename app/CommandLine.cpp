@@ -34,8 +34,10 @@ constexpr std::string_view kHelp =
     "Full documentation: man loan\n";
 
 constexpr std::string_view kVersion =
-    "loan " LOAN_VERSION "\n"
-    "Copyright (C) " LOAN_RELEASE_YEAR " The Loan authors\n"
+    "loan " LOAN_VERSION
+    "\n"
+    "Copyright (C) " LOAN_RELEASE_YEAR
+    " The Loan authors\n"
     "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";

@@ -166,18 +166,10 @@ void Started() {
   }
   for (const auto& [type, text] : messages) {
     switch (type) {
-      case QtDebugMsg:
-        qDebug("%s", qUtf8Printable(text));
-        break;
-      case QtInfoMsg:
-        qInfo("%s", qUtf8Printable(text));
-        break;
-      case QtWarningMsg:
-        qWarning("%s", qUtf8Printable(text));
-        break;
-      default:
-        qCritical("%s", qUtf8Printable(text));
-        break;
+      case QtDebugMsg: qDebug("%s", qUtf8Printable(text)); break;
+      case QtInfoMsg: qInfo("%s", qUtf8Printable(text)); break;
+      case QtWarningMsg: qWarning("%s", qUtf8Printable(text)); break;
+      default: qCritical("%s", qUtf8Printable(text)); break;
     }
   }
 }

@@ -6,10 +6,10 @@ namespace calc {
 
 // Why a computation stopped. Only tests look at it: the user always sees the same message.
 enum class FailureReason {
-  NotANumber,       // a text that is not a number, or an empty value used in arithmetic
-  InvalidOperation, // 0/0, the logarithm of a negative number
-  DivisionByZero,   // x/0 for x != 0, the logarithm of 0
-  Overflow,         // a result beyond the range of a double (or of the extended format)
+  NotANumber,        // a text that is not a number, or an empty value used in arithmetic
+  InvalidOperation,  // 0/0, the logarithm of a negative number
+  DivisionByZero,    // x/0 for x != 0, the logarithm of 0
+  Overflow,          // a result beyond the range of a double (or of the extended format)
 };
 
 // The one failure that ends a computation.

@@ -9,7 +9,8 @@
 // FloatingPointUnit.cpp do. Invalid operation, division by zero and overflow (in the operation or
 // in the store) throw CalculationFailure; underflow, denormal operands and inexact results are
 // silent. The unit's exceptions stay masked: failures are found by reading the status word after
-// each store, never by trapping. Example: Multiply(1e200, 1e200) throws Overflow, Multiply(1e-200, 1e-200) returns 0.
+// each store, never by trapping. Example: Multiply(1e200, 1e200) throws Overflow, Multiply(1e-200,
+// 1e-200) returns 0.
 //
 // On targets other than x86, and where LOAN_PORTABLE_ARITHMETIC is defined, a portable long double
 // fallback with the C floating-point environment is used instead. Its results may differ from the
@@ -48,7 +49,8 @@ double Subtract(double left, double right);
 double Multiply(double left, double right);
 double Divide(double left, double right);
 
-// ln x as ln 2 * log2 x (fldln2, fyl2x), rounded to a double. ln 0 and ln of a negative number fail.
+// ln x as ln 2 * log2 x (fldln2, fyl2x), rounded to a double. ln 0 and ln of a negative number
+// fail.
 double NaturalLog(double x);
 
 // e^x as ((2^f - 1) + 1) * 2^r with y = x * log2 e, r = y rounded to an integer, f = y - r

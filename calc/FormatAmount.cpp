@@ -103,8 +103,8 @@ std::string Fixed(bool negative, const SignificantDigits& r, const NumberSeparat
 
   int first = 0;
   while (first < SlotOf(0) && slot[first] == '0') ++first;
-  const bool all_zero = first == SlotOf(0) && slot[SlotOf(0)] == '0' &&
-                        slot[SlotOf(-1)] == '0' && slot[SlotOf(-2)] == '0';
+  const bool all_zero = first == SlotOf(0) && slot[SlotOf(0)] == '0' && slot[SlotOf(-1)] == '0' &&
+                        slot[SlotOf(-2)] == '0';
   if (all_zero) return ZeroText(separators);
 
   std::string text;

@@ -310,8 +310,8 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
         significant_integer_digits > 0
             ? static_cast<long>(std::min<std::size_t>(significant_integer_digits, kExponentLimit)) +
                   exponent
-            : exponent - static_cast<long>(std::min<std::size_t>(leading_fraction_zeros,
-                                                                 kExponentLimit));
+            : exponent -
+                  static_cast<long>(std::min<std::size_t>(leading_fraction_zeros, kExponentLimit));
     if (magnitude <= 0) return negative ? -0.0 : 0.0;
     const std::string_view mantissa(buffer + negative, mantissa_length - negative);
     if (!ShowsTheLargestDouble(mantissa, magnitude)) return std::nullopt;

@@ -25,8 +25,7 @@ namespace calc {
 // digits, and numbers beyond the range of a double.
 // Example: ParseNumber("1,234.5", NumberSeparators::Defaults()) == 1234.5.
 // Linear in the length of the text.
-inline std::optional<double> ParseNumber(std::string_view text,
-                                         const NumberSeparators& separators);
+inline std::optional<double> ParseNumber(std::string_view text, const NumberSeparators& separators);
 
 namespace detail {
 

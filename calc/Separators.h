@@ -35,7 +35,9 @@ struct NumberSeparators {
 extern SeparatorChar DecimalSeparatorChar;
 extern SeparatorChar ThousandsSeparatorChar;
 
-inline NumberSeparators CurrentSeparators() { return {DecimalSeparatorChar, ThousandsSeparatorChar}; }
+inline NumberSeparators CurrentSeparators() {
+  return {DecimalSeparatorChar, ThousandsSeparatorChar};
+}
 
 // Sets both process-wide separators. A setting that is not exactly one character is unreadable and
 // leaves that separator's default ("." or ",") in force.

@@ -30,7 +30,7 @@ class Variant {
   void SetReal(double value);
   void SetReal(fpu::Extended value);  // rounds to a double; fails beyond its range
   void SetText(std::string_view value);
-  void Clear();                       // releases the content; the value becomes empty
+  void Clear();  // releases the content; the value becomes empty
 
   Kind kind() const;
   bool IsEmpty() const { return kind() == Kind::Empty; }
@@ -43,10 +43,10 @@ class Variant {
   // The same value as the double it always is: read from a text, exact from an integer.
   double NumberValue() const;
 
-  Variant& Add(const Variant& right);       // two texts join; integers add exactly
+  Variant& Add(const Variant& right);  // two texts join; integers add exactly
   Variant& Subtract(const Variant& right);
   Variant& Multiply(const Variant& right);
-  Variant& Divide(const Variant& right);    // always real division
+  Variant& Divide(const Variant& right);  // always real division
 
  private:
   std::variant<std::monostate, std::int32_t, double, std::string> content_;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "AmountShape.h"
 #include "FloatingPointUnit.h"
 #include "FormatAmount.h"
-#include "AmountShape.h"
 #include "NumberText.h"
 
 namespace fuzz {
@@ -135,10 +135,11 @@ std::optional<std::u32string> DecodeUtf8(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2
-                               : (lead & 0xF0) == 0xE0             ? 3
-                               : (lead & 0xF8) == 0xF0             ? 4
-                                                                   : 0;
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
     if (length == 0 || i + length > utf8.size()) return std::nullopt;
     const std::string_view one = utf8.substr(i, length);
     if (one != "\0"sv && !IsOneUtf8Character(one)) return std::nullopt;
@@ -173,12 +174,12 @@ std::optional<DigitOf> Digit(char32_t c) {
 // Groups of a grouped integer, first to last: 1-3 digits then threes, or 1-2, twos, and three.
 bool WellGrouped(const std::vector<std::size_t>& groups) {
   if (groups.size() < 2) return true;
-  const bool western = groups[0] >= 1 && groups[0] <= 3 &&
-                       std::all_of(groups.begin() + 1, groups.end(),
-                                   [](std::size_t g) { return g == 3; });
-  const bool indian = groups[0] >= 1 && groups[0] <= 2 && groups.back() == 3 &&
-                      std::all_of(groups.begin() + 1, groups.end() - 1,
-                                  [](std::size_t g) { return g == 2; });
+  const bool western =
+      groups[0] >= 1 && groups[0] <= 3 &&
+      std::all_of(groups.begin() + 1, groups.end(), [](std::size_t g) { return g == 3; });
+  const bool indian =
+      groups[0] >= 1 && groups[0] <= 2 && groups.back() == 3 &&
+      std::all_of(groups.begin() + 1, groups.end() - 1, [](std::size_t g) { return g == 2; });
   return western || indian;
 }
 
@@ -480,11 +481,10 @@ void RequireCleanUnit(const char* after) {
 #if defined(LOAN_X87_ARITHMETIC)
   using namespace calc::fpu;
   const calc::fpu::State state = calc::fpu::ReadState();
-  const bool clean =
-      (state.control_word & kControlBits) == (kControlWord & kControlBits) &&
-      (state.status_word & (kFailureFlags | kStackFaultFlag | kErrorSummaryFlag | kStackTopBits)) ==
-          0 &&
-      state.tag_word == 0xFFFF;
+  const bool clean = (state.control_word & kControlBits) == (kControlWord & kControlBits) &&
+                     (state.status_word &
+                      (kFailureFlags | kStackFaultFlag | kErrorSummaryFlag | kStackTopBits)) == 0 &&
+                     state.tag_word == 0xFFFF;
   if (!clean) {
     char words[96];
     std::snprintf(words, sizeof words, "control %04X, status %04X, tag %04X", state.control_word,

@@ -26,8 +26,7 @@ QWidget* HintController::ShownFor() const {
 
 bool HintController::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
-    case QEvent::ToolTip:
-      return true;  // Qt's own tooltips would show with their own timing
+    case QEvent::ToolTip: return true;  // Qt's own tooltips would show with their own timing
     case QEvent::Enter:
       if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->toolTip().isEmpty()) {
         Entered(widget, static_cast<QEnterEvent*>(event)->globalPosition().toPoint());
@@ -44,8 +43,7 @@ bool HintController::eventFilter(QObject* watched, QEvent* event) {
       HideHint();
       spent_ = control_;
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

@@ -18,8 +18,8 @@ void LoadSeparatorSettings() { LoadSeparatorSettings(QLocale::system()); }
 
 LanguageSupport LanguageSupportOf(const QLocale& locale) {
   const QLocale::Language language = locale.language();
-  const bool input_method = language == QLocale::Chinese || language == QLocale::Japanese ||
-                            language == QLocale::Korean;
+  const bool input_method =
+      language == QLocale::Chinese || language == QLocale::Japanese || language == QLocale::Korean;
   return {locale.textDirection() == Qt::RightToLeft, input_method};
 }
 

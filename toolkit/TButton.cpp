@@ -16,19 +16,12 @@ void TButton::keyPressEvent(QKeyEvent* event) {
   }
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      click();
-      return;
+    case Qt::Key_Enter: click(); return;
     case Qt::Key_Left:
-    case Qt::Key_Up:
-      focusNextPrevChild(false);
-      return;
+    case Qt::Key_Up: focusNextPrevChild(false); return;
     case Qt::Key_Right:
-    case Qt::Key_Down:
-      focusNextPrevChild(true);
-      return;
-    default:
-      QPushButton::keyPressEvent(event);
+    case Qt::Key_Down: focusNextPrevChild(true); return;
+    default: QPushButton::keyPressEvent(event);
   }
 }
 

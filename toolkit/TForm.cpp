@@ -49,7 +49,8 @@ void ApplyDeclaredColors(QWidget* widget) {
 }
 
 void FitEditHeight(QWidget* control) {
-  if (auto* edit = qobject_cast<TEdit*>(control)) edit->resize(edit->width(), edit->DesiredHeight());
+  if (auto* edit = qobject_cast<TEdit*>(control))
+    edit->resize(edit->width(), edit->DesiredHeight());
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TMessageForm::TMessageForm(const QString& text, const QString& caption, QWidget*
   const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
   const int wrap_width = screen != nullptr ? screen->geometry().width() / 2 : 640;
   const QFontMetrics metrics(message_font);
-  const QRect text_rect = metrics.boundingRect(QRect(0, 0, wrap_width, 0),
-                                               Qt::AlignLeft | Qt::TextWordWrap, text);
+  const QRect text_rect =
+      metrics.boundingRect(QRect(0, 0, wrap_width, 0), Qt::AlignLeft | Qt::TextWordWrap, text);
   const int button_width =
       std::max(dlu_x(kButtonWidthDlu), metrics.horizontalAdvance(ok_->text()) + dlu_x(8));
   const int button_height = dlu_y(kButtonHeightDlu);

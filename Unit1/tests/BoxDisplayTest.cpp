@@ -62,6 +62,7 @@ struct WideResult {
   QString shown;  // the result, wider than its box
 };
 
+// clang-format off
 const WideResult kWideResults[] = {
     {"LoanOfThreeHundredMillion", Command::Loan, {}, u"12"_qs, u"1"_qs, u"303000024.038"_qs,
      u"300,000,023.80"_qs},
@@ -70,6 +71,7 @@ const WideResult kWideResults[] = {
     {"PaymentInScientificForm", Command::Payment, u"1e20"_qs, u"12"_qs, u"12"_qs, {},
      u"8.88487886783417E18"_qs},
 };
+// clang-format on
 
 void PrintTo(const WideResult& c, std::ostream* out) { *out << c.name; }
 

@@ -111,18 +111,14 @@ const CommandCase kCases[] = {
 class CommandsTest : public WindowTest, public testing::WithParamInterface<CommandCase> {
  protected:
   Boxes Shown() const {
-    return {form_->Edit1->text(), form_->Edit2->text(), form_->Edit3->text(),
-            form_->Edit4->text()};
+    return {form_->Edit1->text(), form_->Edit2->text(), form_->Edit3->text(), form_->Edit4->text()};
   }
 
   QWidget* ButtonOf(Command command) const {
     switch (command) {
-      case Command::Payment:
-        return form_->Button1;
-      case Command::Loan:
-        return form_->Button3;
-      case Command::Reset:
-        return form_->Button2;
+      case Command::Payment: return form_->Button1;
+      case Command::Loan: return form_->Button3;
+      case Command::Reset: return form_->Button2;
     }
     return nullptr;
   }
@@ -183,8 +179,8 @@ TEST_F(WindowTest, FailedPaymentKeepsTheTextsItCopied) {
 }
 
 TEST_F(WindowTest, MessageBoxClosesByEveryWayOfDismissing) {
-  for (Dismiss dismiss : {Dismiss::Enter, Dismiss::Escape, Dismiss::Space, Dismiss::Click,
-                          Dismiss::CloseRequest}) {
+  for (Dismiss dismiss :
+       {Dismiss::Enter, Dismiss::Escape, Dismiss::Space, Dismiss::Click, Dismiss::CloseRequest}) {
     MessageBoxWatcher watcher(dismiss);
     Click(form_->Button3);
     EXPECT_EQ(watcher.Shown().size(), 1u);

@@ -10,7 +10,7 @@ enum class Command { Payment, Loan };
 struct HostileCase {
   const char* name;
   Command command;
-  int box;        // 1 to 4: the box the hostile text is pasted into
+  int box;  // 1 to 4: the box the hostile text is pasted into
   QString text;
   QString shown;  // what the command writes; empty when it must fail
 };

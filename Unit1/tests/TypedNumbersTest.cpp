@@ -28,6 +28,7 @@ constexpr std::pair<const char*, const char*> kComma{",", "."};
 constexpr std::pair<const char*, const char*> kSwiss{".", "\u2019"};
 constexpr std::pair<const char*, const char*> kArabic{"\u066B", "\u066C"};
 
+// clang-format off
 const TypedCase kCases[] = {
     // A separator slip is not a number.
     {"CommaForAPointInTheRate", kPoint, Entry::Typed, u"10000"_qs, u"1,5"_qs, u"12"_qs, {},
@@ -68,6 +69,7 @@ const TypedCase kCases[] = {
     {"PastedTwoLines", kPoint, Entry::Pasted, u"10000\n12"_qs, u"12"_qs, u"12"_qs, {},
      Command::Payment, {}},
 };
+// clang-format on
 
 class TypedNumbersTest : public WindowTest, public testing::WithParamInterface<TypedCase> {
  protected:

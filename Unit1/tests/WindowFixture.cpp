@@ -35,21 +35,11 @@ void MessageBoxWatcher::Poll() {
   shown_.push_back(shown);
   if (inspect_) inspect_(box);
   switch (dismiss_) {
-    case Dismiss::Enter:
-      QTest::keyClick(box, Qt::Key_Return);
-      break;
-    case Dismiss::Escape:
-      QTest::keyClick(box, Qt::Key_Escape);
-      break;
-    case Dismiss::Space:
-      QTest::keyClick(box->OkButton(), Qt::Key_Space);
-      break;
-    case Dismiss::Click:
-      QTest::mouseClick(box->OkButton(), Qt::LeftButton);
-      break;
-    case Dismiss::CloseRequest:
-      box->close();
-      break;
+    case Dismiss::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+    case Dismiss::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+    case Dismiss::Space: QTest::keyClick(box->OkButton(), Qt::Key_Space); break;
+    case Dismiss::Click: QTest::mouseClick(box->OkButton(), Qt::LeftButton); break;
+    case Dismiss::CloseRequest: box->close(); break;
   }
 }
 

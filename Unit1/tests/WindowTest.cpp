@@ -1,13 +1,12 @@
 #include <LocaleSettings.h>
-#include <Separators.h>
 #include <Scaling.h>
+#include <Separators.h>
 #include <TApplication.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
-
 #include <cstdlib>
 
 #include "EnvironmentScope.h"
@@ -124,7 +123,8 @@ TEST_F(WindowTest, FontsAndColours) {
   EXPECT_TRUE(form_->Edit4->font().bold());
   EXPECT_EQ(form_->Edit4->font().pixelSize(), scaled(16));
   EXPECT_EQ(colour(form_->Edit4, QPalette::Text), QColor(255, 0, 0));
-  EXPECT_EQ(colour(form_->Edit1, QPalette::Text), QApplication::palette().color(QPalette::Highlight));
+  EXPECT_EQ(colour(form_->Edit1, QPalette::Text),
+            QApplication::palette().color(QPalette::Highlight));
   EXPECT_EQ(colour(form_->Edit2, QPalette::Text), QApplication::palette().color(QPalette::Text));
   EXPECT_EQ(colour(form_->Edit1, QPalette::Base), QApplication::palette().color(QPalette::Base));
   EXPECT_FALSE(form_->Button1->font().bold());
@@ -283,8 +283,9 @@ TEST_F(WindowTest, LoanAmountBoxReadsRightToLeftOnlyForRightToLeftLanguages) {
   TForm1 hebrew_form;
   hebrew_form.show();
   EXPECT_EQ(hebrew_form.Edit1->layoutDirection(), Qt::RightToLeft);
-  for (QWidget* other : {static_cast<QWidget*>(hebrew_form.Edit2), static_cast<QWidget*>(hebrew_form.Edit4),
-                         static_cast<QWidget*>(hebrew_form.Button1)}) {
+  for (QWidget* other :
+       {static_cast<QWidget*>(hebrew_form.Edit2), static_cast<QWidget*>(hebrew_form.Edit4),
+        static_cast<QWidget*>(hebrew_form.Button1)}) {
     EXPECT_EQ(other->layoutDirection(), Qt::LeftToRight);
   }
   toolkit::SetLanguageSupport(saved);

@@ -1,8 +1,8 @@
+#include "PlatformChoice.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "PlatformChoice.h"
 
 namespace {
 

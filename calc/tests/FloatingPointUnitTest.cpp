@@ -52,6 +52,7 @@ TEST_F(FloatingPointState, SseSettingsChangedBetweenComputationsChangeNoResult) 
     std::uint32_t control;
     bool x87_unmasked = false;  // and the x87 exceptions unmasked over a pending inexact flag
   };
+  // clang-format off
   const Case cases[] = {
       {"rounding down", 0x3F80},
       {"rounding up", 0x5F80},
@@ -59,6 +60,7 @@ TEST_F(FloatingPointState, SseSettingsChangedBetweenComputationsChangeNoResult) 
       {"flush to zero, denormals are zero", 0x9FC0},
       {"rounding down, x87 exceptions unmasked", 0x3F80, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(fpu::ReadState().status_word & 0x0020, 0);  // inexact, from the last computation
@@ -91,6 +93,7 @@ TEST_F(FloatingPointState, AControlWordChangedBetweenComputationsChangesNoResult
     const char* name;
     std::uint16_t control_word;
   };
+  // clang-format off
   const Case cases[] = {
       {"single precision", 0x007F},
       {"double precision", 0x027F},
@@ -99,6 +102,7 @@ TEST_F(FloatingPointState, AControlWordChangedBetweenComputationsChangesNoResult
       {"rounding toward zero", 0x0F7F},
       {"every exception unmasked", 0x0340},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoadControlWord(c.control_word);
@@ -138,6 +142,7 @@ TEST_F(FloatingPointState, ResetLoadsTheCalculatorsControlWord) {
 }
 
 TEST_F(FloatingPointState, EveryKindOfFailureLeavesTheUnitClean) {
+  // clang-format off
   const auto failing = {
       +[] { fpu::Divide(1, 0); },
       +[] { fpu::Divide(0, 0); },
@@ -146,6 +151,7 @@ TEST_F(FloatingPointState, EveryKindOfFailureLeavesTheUnitClean) {
       +[] { fpu::Multiply(1e200, 1e200); },
       +[] { fpu::Exponential(1e300); },
   };
+  // clang-format on
   for (const auto& operation : failing) {
     EXPECT_THROW(operation(), CalculationFailure);
     const fpu::State state = fpu::ReadState();
@@ -156,10 +162,10 @@ TEST_F(FloatingPointState, EveryKindOfFailureLeavesTheUnitClean) {
 }
 
 TEST_F(FloatingPointState, SilentConditionsDoNotFail) {
-  EXPECT_EQ(fpu::Multiply(1e-300, 1e-300), 0.0);      // underflow
-  EXPECT_EQ(fpu::Divide(1, 3), 1.0 / 3.0);            // inexact
-  EXPECT_EQ(fpu::Add(5e-324, 5e-324), 1e-323);        // denormal operands
-  EXPECT_EQ(fpu::RoundToDouble(1e-400L), 0.0);        // underflow on the store
+  EXPECT_EQ(fpu::Multiply(1e-300, 1e-300), 0.0);  // underflow
+  EXPECT_EQ(fpu::Divide(1, 3), 1.0 / 3.0);        // inexact
+  EXPECT_EQ(fpu::Add(5e-324, 5e-324), 1e-323);    // denormal operands
+  EXPECT_EQ(fpu::RoundToDouble(1e-400L), 0.0);    // underflow on the store
 }
 
 TEST_F(FloatingPointState, StaleFlagsFromOutsideDoNotFailTheNextOperation) {
@@ -177,9 +183,9 @@ TEST_F(FloatingPointState, AFailedComputationDoesNotChangeTheNextOne) {
     return payment.AsReal();
   };
   const double fresh = compute();
-  EXPECT_THROW(ComputePayment(Variant::Text("1"), Variant::Text("0"), Variant::Text("1"), growth,
-                              payment),
-               CalculationFailure);
+  EXPECT_THROW(
+      ComputePayment(Variant::Text("1"), Variant::Text("0"), Variant::Text("1"), growth, payment),
+      CalculationFailure);
   EXPECT_THROW(fpu::Exponential(20000), CalculationFailure);
   EXPECT_EQ(compute(), fresh);
 }

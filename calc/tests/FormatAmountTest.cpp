@@ -59,7 +59,7 @@ const Shown kPointAndComma[] = {
     {-788.48788678341612, "-788.49"},
     {10000.023784416364, "10,000.02"},
     {0.0049999999999999999, "0.01"},  // the double of 0.005 itself: R is 0.00500000000000000010
-    {99.995, "100.00"},               // the double is 99.99499999999999744...: R is 99.9949999999999974
+    {99.995, "100.00"},  // the double is 99.99499999999999744...: R is 99.9949999999999974
 };
 
 TEST(FormatAmount, EdgeCasesUnderPointAndComma) {
@@ -127,19 +127,21 @@ std::vector<double> SampleAmounts() {
   for (int i = 0; i < 4000; ++i) amounts.push_back(std::pow(10.0, exponent(random)));
   // Where rounding to 18 digits and then to 15 moves furthest, and next to the largest double.
   amounts.push_back(0x1.26686c13833bfp+621);
-  for (double v = std::numeric_limits<double>::max(), i = 0; i < 8; ++i, v = std::nextafter(v, 0.0)) {
+  for (double v = std::numeric_limits<double>::max(), i = 0; i < 8;
+       ++i, v = std::nextafter(v, 0.0)) {
     amounts.push_back(v);
     amounts.push_back(-v);
   }
-  for (double v = 1e18, w = 1e18; amounts.size() < 14000; v = std::nextafter(v, 0.0),
-              w = std::nextafter(w, 1e300)) {
+  for (double v = 1e18, w = 1e18; amounts.size() < 14000;
+       v = std::nextafter(v, 0.0), w = std::nextafter(w, 1e300)) {
     amounts.push_back(v);
     amounts.push_back(-w);
   }
   return amounts;
 }
 
-class FormatAmountProperty : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+class FormatAmountProperty : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+};
 
 TEST_P(FormatAmountProperty, ShapeAndReadBack) {
   const NumberSeparators separators = Separators(GetParam().first, GetParam().second);
@@ -166,12 +168,12 @@ TEST_P(FormatAmountProperty, ShapeAndReadBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SeparatorPairs, FormatAmountProperty,
-    ::testing::Values(std::pair{".", ","}, std::pair{",", "."}, std::pair{",", "\u00A0"},
-                      std::pair{",", "\u202F"}, std::pair{".", "\u2019"}, std::pair{".", " "},
-                      std::pair{"\u066B", "\u066C"}),
-    [](const auto& info) { return "Pair" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(SeparatorPairs, FormatAmountProperty,
+                         ::testing::Values(std::pair{".", ","}, std::pair{",", "."},
+                                           std::pair{",", "\u00A0"}, std::pair{",", "\u202F"},
+                                           std::pair{".", "\u2019"}, std::pair{".", " "},
+                                           std::pair{"\u066B", "\u066C"}),
+                         [](const auto& info) { return "Pair" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace calc

@@ -21,8 +21,8 @@ struct WorkingValues {
 };
 
 // Runs one computation from three texts as the window's commands do.
-void RunComputation(Computation computation, WorkingValues& w, const char* amount, const char* interest,
-         const char* months) {
+void RunComputation(Computation computation, WorkingValues& w, const char* amount,
+                    const char* interest, const char* months) {
   w.Interest.SetText(interest);
   w.Months.SetText(months);
   if (computation == Computation::Payment) {

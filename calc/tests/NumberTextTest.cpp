@@ -20,7 +20,8 @@ struct Conversion {
   std::optional<double> expected;  // nullopt: not a number
 };
 
-void ExpectConversions(const NumberSeparators& separators, std::initializer_list<Conversion> cases) {
+void ExpectConversions(const NumberSeparators& separators,
+                       std::initializer_list<Conversion> cases) {
   for (const Conversion& c : cases) {
     const std::optional<double> actual = ParseNumber(c.text, separators);
     if (!c.expected) {
@@ -34,6 +35,7 @@ void ExpectConversions(const NumberSeparators& separators, std::initializer_list
 }
 
 TEST(NumberText, AcceptedFormsUnderPointAndComma) {
+  // clang-format off
   ExpectConversions(Separators(".", ","), {
       {"12", 12.0},
       {"  12\t", 12.0},
@@ -60,9 +62,11 @@ TEST(NumberText, AcceptedFormsUnderPointAndComma) {
       {"0e999999999", 0.0},
       {"0.1000000000000000055511151231257827021181583404541015625", 0.1},
   });
+  // clang-format on
 }
 
 TEST(NumberText, RejectedFormsUnderPointAndComma) {
+  // clang-format off
   ExpectConversions(Separators(".", ","), {
       {"", std::nullopt},
       {"   ", std::nullopt},
@@ -96,9 +100,11 @@ TEST(NumberText, RejectedFormsUnderPointAndComma) {
       {"-1.8e308", std::nullopt},
       {"1e400", std::nullopt},
   });
+  // clang-format on
 }
 
 TEST(NumberText, AcceptedAndRejectedFormsUnderCommaAndPoint) {
+  // clang-format off
   ExpectConversions(Separators(",", "."), {
       {"1.234,5", 1234.5},
       {"1.234.567,89", 1234567.89},
@@ -111,11 +117,13 @@ TEST(NumberText, AcceptedAndRejectedFormsUnderCommaAndPoint) {
       {"12.5", std::nullopt},
       {"10000.50", std::nullopt},
   });
+  // clang-format on
 }
 
 TEST(NumberText, NoBreakSpaceSeparatorsAlsoAcceptAnOrdinarySpace) {
   for (const char* space : {"\u00A0", "\u202F"}) {
     const std::string grouped = std::string("1") + space + "234" + space + "567,25";
+    // clang-format off
     ExpectConversions(Separators(",", space), {
         {grouped.c_str(), 1234567.25},
         {"1 234 567,25", 1234567.25},
@@ -123,15 +131,22 @@ TEST(NumberText, NoBreakSpaceSeparatorsAlsoAcceptAnOrdinarySpace) {
         {"1  234", std::nullopt},
         {"1,25 5", std::nullopt},
     });
+    // clang-format on
   }
 }
 
 TEST(NumberText, MultiByteSeparatorsMustBeWhole) {
-  ExpectConversions(Separators(".", "\u2019"), {  // Swiss apostrophe
-      {"1\u2019234.5", 1234.5},
-      {"1\xE2\x80" "234.5", std::nullopt},        // a truncated sequence
-      {"1\xE2\x80\x98" "234.5", std::nullopt},    // U+2018, the opening quotation mark
-  });
+  ExpectConversions(Separators(".", "\u2019"),
+                    {
+                        // Swiss apostrophe
+                        {"1\u2019234.5", 1234.5},
+                        {"1\xE2\x80"
+                         "234.5",
+                         std::nullopt},  // a truncated sequence
+                        {"1\xE2\x80\x98"
+                         "234.5",
+                         std::nullopt},  // U+2018, the opening quotation mark
+                    });
 }
 
 TEST(NumberText, SameCharacterForBothSettingsReadsAsDecimal) {
@@ -145,6 +160,7 @@ struct Grouping {
   std::optional<double> expected;
 };
 
+// clang-format off
 const Grouping kGroupings[] = {
     // Western grouping: 1 to 3 digits, then groups of exactly 3.
     {"1G234", 1234.0},
@@ -187,6 +203,7 @@ const Grouping kGroupings[] = {
     {"1G234G", std::nullopt},
     {"1G23e3", std::nullopt},
 };
+// clang-format on
 
 struct SeparatorsAsTyped {
   const char* name;
@@ -196,6 +213,7 @@ struct SeparatorsAsTyped {
   const char* typed_thousands;
 };
 
+// clang-format off
 const SeparatorsAsTyped kTypedSeparators[] = {
     {"point and comma", ".", ",", ".", ","},
     {"comma and point", ",", ".", ",", "."},
@@ -210,6 +228,7 @@ const SeparatorsAsTyped kTypedSeparators[] = {
     {"Arabic separators", "\u066B", "\u066C", "\u066B", "\u066C"},
     {"Arabic separators typed as a point and a comma", "\u066B", "\u066C", ".", ","},
 };
+// clang-format on
 
 std::string Substitute(const char* pattern, const SeparatorsAsTyped& typed) {
   std::string text;
@@ -243,6 +262,7 @@ TEST(NumberText, GroupingMustBeWellFormedUnderEverySeparator) {
 }
 
 TEST(NumberText, LookAlikesCountOnlyForTheSeparatorTheyResemble) {
+  // clang-format off
   ExpectConversions(Separators(".", ","), {
       {"1'234", std::nullopt},
       {"1\u2019234", std::nullopt},
@@ -250,25 +270,31 @@ TEST(NumberText, LookAlikesCountOnlyForTheSeparatorTheyResemble) {
       {"1\u066C234", std::nullopt},
       {"1\u066B5", std::nullopt},
   });
+  // clang-format on
   ExpectConversions(Separators(".", "'"), {{"1\u2019234", std::nullopt}});
+  // clang-format off
   ExpectConversions(Separators(".", "\u2019"), {
       {"1'234\u2019567.5", 1234567.5},
       {"1'5", std::nullopt},
       {"1`234", std::nullopt},
   });
+  // clang-format on
   ExpectConversions(Separators(",", "\u00A0"), {{"1\u202F234", std::nullopt}});
+  // clang-format off
   ExpectConversions(Separators("\u066B", "\u066C"), {
       {"1.5", 1.5},
       {"1,5", std::nullopt},
       {"1,234.5", 1234.5},
       {"1.234,5", std::nullopt},
   });
+  // clang-format on
   // A look-alike never takes the place of the other setting.
   ExpectConversions(Separators("\u066B", "."), {{"1.234", 1234.0}, {"1.5", std::nullopt}});
   ExpectConversions(Separators(",", "\u066C"), {{"1,5", 1.5}, {"1\u066C234,5", 1234.5}});
 }
 
 TEST(NumberText, LineEndsAndNoBreakSpacesAroundTheNumberAreBlanks) {
+  // clang-format off
   ExpectConversions(Separators(".", ","), {
       {"1,234,567.89\n", 1234567.89},
       {"1,234,567.89\r\n", 1234567.89},
@@ -291,14 +317,18 @@ TEST(NumberText, LineEndsAndNoBreakSpacesAroundTheNumberAreBlanks) {
       {"\xC2", std::nullopt},
       {"12\xE2\x80", std::nullopt},
   });
+  // clang-format on
+  // clang-format off
   ExpectConversions(Separators(",", "\u00A0"), {
       {"\u00A01\u00A0234\u00A0", 1234.0},
       {"1\u00A0234,5\n", 1234.5},
       {"1\u00A0\u00A0234", std::nullopt},
   });
+  // clang-format on
 }
 
 TEST(NumberText, ArabicIndicDigitsReadAsTheirDigits) {
+  // clang-format off
   ExpectConversions(Separators("\u066B", "\u066C"), {
       {"\u0661\u0660\u0660\u0660\u0660", 10000.0},
       {"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", 123456789.0},
@@ -325,12 +355,15 @@ TEST(NumberText, ArabicIndicDigitsReadAsTheirDigits) {
       {"\uFF11\uFF12", std::nullopt},          // full-width digits stay refused
       {"\u0967\u0968", std::nullopt},          // so do Devanagari ones
   });
+  // clang-format on
+  // clang-format off
   ExpectConversions(Separators(".", ","), {
       {"\u0661\u0662\u0663\u0664", 1234.0},
       {"\u0661,\u0662\u0663\u0664.\u0665", 1234.5},
       {"\u06F1\u06F0", 10.0},
       {"\u0661,\u0665", std::nullopt},
   });
+  // clang-format on
 }
 
 TEST(NumberText, TextsWithoutSeparatorsReadAsBefore) {

@@ -12,6 +12,7 @@ TEST(SeparatorChar, IsExactlyOneWellFormedCharacter) {
     const char* utf8;
     bool accepted;
   };
+  // clang-format off
   const Case cases[] = {
       {".", true},         {",", true},           {" ", true},
       {"\u00A0", true},    {"\u202F", true},      {"\u2019", true},
@@ -20,6 +21,7 @@ TEST(SeparatorChar, IsExactlyOneWellFormedCharacter) {
       {"\xC2", false},     {"\xC2\xA0\xA0", false}, {"\xA0", false},
       {"\xC0\xAE", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(SeparatorChar::FromUtf8(c.utf8).has_value(), c.accepted) << '"' << c.utf8 << '"';
   }

@@ -131,7 +131,8 @@ const FailingOperation kFailingOperations[] = {
      FailingOperation::kAdd, FailureReason::Overflow},
 };
 
-INSTANTIATE_TEST_SUITE_P(VariantArithmetic, VariantFailures, ::testing::ValuesIn(kFailingOperations),
+INSTANTIATE_TEST_SUITE_P(VariantArithmetic, VariantFailures,
+                         ::testing::ValuesIn(kFailingOperations),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VariantArithmetic, TinyProductUnderflowsSilentlyToZero) {

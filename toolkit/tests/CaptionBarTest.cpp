@@ -1,10 +1,10 @@
 // The title bar a window draws itself on Wayland compositors that draw none.
+#include "CaptionBar.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QWidget>
-
-#include "CaptionBar.h"
 
 namespace {
 

@@ -26,12 +26,8 @@ struct LocaleCase {
 // What Qt's locale data gives for the conventions people actually use: French groups with a
 // narrow no-break space, Swiss German with a right single quotation mark.
 const LocaleCase kLocales[] = {
-    {"en_US.UTF-8", ".", ","},
-    {"de_DE.UTF-8", ",", "."},
-    {"fr_FR.UTF-8", ",", "\u202F"},
-    {"de_CH.UTF-8", ".", "\u2019"},
-    {"C", ".", ","},
-    {"POSIX", ".", ","},
+    {"en_US.UTF-8", ".", ","},      {"de_DE.UTF-8", ",", "."}, {"fr_FR.UTF-8", ",", "\u202F"},
+    {"de_CH.UTF-8", ".", "\u2019"}, {"C", ".", ","},           {"POSIX", ".", ","},
 };
 
 // The program reads the locale from the environment at start-up, so each case is a fresh process.
