@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Convenience wrapper around the CMake presets. `make run` and `make test` do all the set-up:
 # `make run` installs only what building and running need, `make test` the test and fuzz tools too.
 .PHONY: run test deps deps-test deps-fuzz deps-all build build-tests unit asan suite fuzz bench screenshot package clean

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a C++ source or header of the repository differs from what clang-format makes of it
 # under the checked-in .clang-format. Tables that are aligned by hand sit between
 # "// clang-format off" and "// clang-format on".

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package installed the way a user installs it, with apt-get: its files land where
 # the package says, the installed program starts and closes cleanly, and it removes cleanly.
 # Needs root on a machine where nothing else owns /usr/bin/loan, as in CI. Without an argument

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two requests every Linux program answers without starting up: --help and --version.
 // Everything else on the command line is left to Qt, which takes its own options (-platform,
 // -display, ...) out of argv when the application object is created.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's own share of start-up and shutdown. The platform plugin is chosen first; the
 // application object then brings up the platform (floating-point control word, the user's
 // separators, language support, title, icon, hints); the working values of Unit1 are released

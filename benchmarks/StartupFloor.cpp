@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor for the calculator's start-up: a plain Qt Widgets window with the same title, place,
 // fixed client size, fonts and controls (4 line edits, 5 labels, 3 push buttons with the same
 // captions and geometry), and nothing else. benchmarks/bench-startup.sh sets the calculator's time

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures one start of a windowed program from outside it: the wall time from just before its
 // exec to the moment the window manager maps a window with the given title, and, after the
 // window was asked to close the way its close box asks, the process's peak resident memory and

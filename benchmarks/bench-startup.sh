@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start-up of the real program beside its floor, a plain Qt window with the same controls
 # (benchmarks/StartupFloor.cpp), as medians over repeated starts in one private session; the two
 # programs take turns, so that a change in the machine's load hits both alike.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the arithmetic benchmarks of a release build and prints the ratios the README quotes.
 set -euo pipefail
 build=${1:-build/release}

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Debian's compiler and linker flags with every hardening feature, as a Debian package build
 # would use them: stack protector, _FORTIFY_SOURCE, format checks, RELRO and immediate binding
 # (PIE is the compiler's default). Run in the source tree, so that its -ffile-prefix-map turns

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The release date that the manual page and `loan --version` show: the time of the last commit,
 # or SOURCE_DATE_EPOCH when the caller sets it, so that two builds of one commit are the same
 # byte for byte. Without either (a tarball), the time of configuring.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any finite double as an amount: the display text against a reference, its shape, and reading it
 // back. Input: eight bytes of the double's bit pattern, then a byte choosing the separators.
 

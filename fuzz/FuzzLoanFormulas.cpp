@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Three texts, split at line feeds, as the amount, the interest rate and the months of both
 // instalment computations; an optional fourth line's first byte chooses the separators.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any byte string as a typed number: read under each separator pair against a reference reading,
 // shown again as an amount, and used as a working value in arithmetic, ln and exp.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a fuzz target once on each given file, and on every file in each given directory, in name
 // order, the way libFuzzer runs a corpus but without it. A failed check aborts, as under libFuzzer.
 // usage: <target>_replay FILE-OR-DIRECTORY...

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs every fuzz target for a while, all at once, each on a copy of its seed corpus, and fails on
 # any finding.
 # Usage: run-fuzzers.sh <directory with the fuzz binaries> <seconds per target>

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes CHANGELOG.md in the format of a Debian changelog, which a native package ships as its
 # changelog.gz: one entry per "## VERSION (YYYY-MM-DD)" section, its paragraphs and list items
 # as the entry's items, signed by the maintainer at noon UTC of the release date. Compressed

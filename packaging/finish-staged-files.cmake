@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by CPack on the staged files, as Debian policy wants them: the manual page compressed with
 # gzip -9n (no name or time stamp, so that the package is reproducible), and the program without
 # the compiler's .comment and .note sections, as dh_strip leaves it. A plain `cmake --install`

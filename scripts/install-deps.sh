@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages of the named lists that are not installed yet:
 #   install-deps.sh run         building, running and packaging (packages-run.txt)
 #   install-deps.sh run test    ... and the tests and benchmarks (packages-test.txt)

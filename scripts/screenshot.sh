@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Screenshot of the calculator after a payment computation (10000 at 12 % over 12 months),
 # with the window manager's frame and title bar, taken in a private X session, optionally at a
 # display scaling given as Xft.dpi (192 = 2x).

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the calculator on the current display. Without one the program itself says what is
 # missing; this adds how to look at the window anyway.
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "Scaling.h"
 
 #include <QFont>

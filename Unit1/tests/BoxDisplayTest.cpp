@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the boxes show of their text: a result wider than its box from its first digit, and the
 // loan amount box reading right to left where the user's language does.
 #include <LocaleSettings.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Numbers as users type and paste them, through the window: the slips of a separator that must
 // give the message rather than a wrong figure, and the forms that must read as the number shown.
 #include <Separators.h>

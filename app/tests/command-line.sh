@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # --help and --version answer on standard output with status 0 where no window could be opened;
 # every other argument is Qt's, and without a display the program says so in one line and ends
 # with status 1, as loan(1) says.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The growth factors and results of the instalment formulas' worked figures, for the table in
 LoanFormulasTest.cpp, worked out independently of the C++ code.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The packaged program is hardened the way Debian builds are: position independent, with stack
 # protector, fortified functions, read-only relocations and immediate binding.
 set -euo pipefail

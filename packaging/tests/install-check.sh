@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # `cmake --install` with DESTDIR into a scratch root, under a prefix that is not /usr: every
 # file and nothing else lands below DESTDIR/prefix, and the installed pieces fit together.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package as a distribution checks it: lintian with every tag, pedantic and
 # experimental ones included, must report nothing.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package into a scratch directory, checks its control fields and files,
 # unpacks it into a scratch root and starts the unpacked program.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Two builds of the same sources, in different directories, under different locales, time
 # zones and umasks, give the same .deb byte for byte.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every file of the sources says under which licence and by whom, as REUSE wants it:
 # `reuse lint` finds nothing missing.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts an installed program in a private X session, waits for its window, checks the window
 # properties by which a desktop ties it to its entry and shows its icon, closes it through the
 # window manager and requires exit code 0.

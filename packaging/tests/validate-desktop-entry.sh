@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The desktop entry as desktop-file-validate reads it; hints fail too, not only errors.
 set -euo pipefail
 # shellcheck source=packaging/tests/lib.sh

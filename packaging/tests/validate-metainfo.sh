@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The AppStream metainfo, offline, with every check appstreamcli has: --strict fails on
 # warnings and infos, and no pedantic hint may be left either.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real window as a screen reader sees it: a private session bus with the accessibility bus
 # on it, a client that reads the boxes' names, the payment box's text after a computation, and
 # the message box announced as an alert.

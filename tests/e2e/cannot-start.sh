@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Where no window can be opened, the program says so in one line that names what is missing
 # and exits with code 1, instead of Qt's abort and its advice to reinstall.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A failing command in the real program: "Payment" with every box empty brings up a modal
 # message box over the window, captioned with the application's title ("loan" for the
 # executable loan). Return closes it, the window stays; the focus is back on the button, so

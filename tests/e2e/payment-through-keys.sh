@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A user's way through the real program: the figures typed from the keyboard, Tab between the
 # boxes, a mouse click on "Payment", then each box read back from outside the process with the
 # keyboard and the clipboard (entering a box from the keyboard selects all of its text).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the calculator's window over the desktop's accessibility bus (AT-SPI), as a screen
 reader does, and prints what it finds as JSON. Usage:
 

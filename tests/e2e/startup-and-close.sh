@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program in a real X session: its window appears with the title, place and fixed size
 # of its design, asks the window manager for moving and closing only, and cannot be maximised,
 # sized or made full screen; a close request from the window manager ends the process with exit

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # A private Wayland session for driving the calculator from outside its process: a headless
 # compositor (weston or GNOME's mutter) in a runtime directory of its own, a private session bus

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Where Qt's own title bar is used on Wayland (the user asked for it with
 # QT_WAYLAND_DISABLE_WINDOWDECORATION=0), its maximise and minimise boxes still work on the
 # program without harm: weston runs in a window of a private X server so that xdotool can click

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program on a Wayland compositor with no X server, as on a GNOME or weston session
 # without XWayland: it runs natively, its toplevel carries the title, the desktop entry's app id
 # and a fixed size, it draws its own title bar with the whole title and a close box only; the

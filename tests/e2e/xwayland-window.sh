@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program in a Wayland session that has XWayland, as GNOME's normally does, here weston's
 # with its X window manager: the program's platform choice takes X11 (the compositor draws no
 # decorations for Wayland windows), so the title bar is the window manager's, drawn from the

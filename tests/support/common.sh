@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # Progress lines, failure and tool checks shared by every test script, each line tagged with the
 # name of the script that runs.

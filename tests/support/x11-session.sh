@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # A private X session for driving the calculator from outside its process: a virtual X server
 # on a display nobody else uses, IceWM as the window manager, the program under test, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The title bar a window draws itself on Wayland compositors that draw none.
 #include "CaptionBar.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loads the separators as the program does at start-up and prints them, one per line.
 #include <LocaleSettings.h>
 #include <Separators.h>
