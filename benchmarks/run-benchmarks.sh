@@ -7,7 +7,10 @@ set -euo pipefail
 build=${1:-build/release}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$build/benchmarks/calc_benchmarks" --benchmark_repetitions=5 \
+# On one core: on a virtual machine, runs that the scheduler moves about vary by a third.
+pin=()
+command -v taskset >/dev/null 2>&1 && pin=(taskset -c "$(($(nproc) - 1))")
+"${pin[@]}" "$build/benchmarks/calc_benchmarks" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=console | tee "$out"
 median() { awk -v name="$1_median" '$1 == name { print $2 }' "$out"; }
 ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }

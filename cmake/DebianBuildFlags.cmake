@@ -12,7 +12,10 @@ if(NOT LOAN_DPKG_BUILDFLAGS)
 endif()
 
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+  # Debian's -O2 costs the arithmetic's hot path about a tenth (BM_PaymentFromTexts); the
+  # maintainer's own append, as packages make it, keeps the -O3 the benchmarks are measured at.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                          DEB_CXXFLAGS_MAINT_APPEND=-O3
                           ${LOAN_DPKG_BUILDFLAGS} --get ${kind}
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
