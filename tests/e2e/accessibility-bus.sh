@@ -7,28 +7,15 @@
 # the message box announced as an alert.
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../support/x11-session.sh"
+# shellcheck source=tests/support/session-bus.sh
+source "$here/../support/session-bus.sh"
 
 binary=${1:?usage: accessibility-bus.sh path/to/loan}
 reader=(/usr/bin/python3 "$here/read_accessible_window.py")
-[[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi2-core is not installed"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
-
-dbus_pid=""
-bus_launcher_pid=""
 trap 'rc=$?; stop_process "$bus_launcher_pid"; stop_process "$dbus_pid"; (exit $rc); session_cleanup' EXIT
 
 start_x
-dbus-daemon --session --nofork --print-address=3 3>"$SESSION_DIR/bus" >"$SESSION_DIR/dbus.log" 2>&1 &
-dbus_pid=$!
-for ((i = 0; i < 100; i++)); do [[ -s $SESSION_DIR/bus ]] && break; sleep 0.05; done
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus")
-[[ -n $DBUS_SESSION_BUS_ADDRESS ]] || fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
-bus_launcher_pid=$!
-
-# Qt's bridge joins the accessibility bus when asked to, as when a screen reader runs.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_session_bus
 start_loan "$binary"
 win=$(wait_window '^Loan Calculator$' 10)
 wait_focus "$win" 5

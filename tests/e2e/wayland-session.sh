@@ -9,10 +9,10 @@
 # and the failure report; no X server runs.
 # shellcheck source=tests/support/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
+# shellcheck source=tests/support/session-bus.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session-bus.sh"
 
 compositor_pid=""
-dbus_pid=""
-bus_launcher_pid=""
 readonly WAYLAND_SOCKET_NAME=loan-wayland
 trap 'rc=$?; stop_process "$loan_pid"; loan_pid=""; stop_process "$bus_launcher_pid"
       stop_process "$compositor_pid"; stop_process "$dbus_pid"; { (exit $rc); session_cleanup; } || true' EXIT
@@ -25,24 +25,6 @@ wayland_environment() {
   export LC_ALL=C.UTF-8
   export XDG_RUNTIME_DIR=$SESSION_DIR/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-}
-
-# A session bus of the session's own, and the accessibility bus on it.
-start_session_bus() {
-  require_tools dbus-daemon
-  [[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi2-core is not installed"
-  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
-  dbus-daemon --session --nofork --print-address=3 3>"$SESSION_DIR/bus" >"$SESSION_DIR/dbus.log" 2>&1 &
-  dbus_pid=$!
-  local i
-  for ((i = 0; i < 100; i++)); do [[ -s $SESSION_DIR/bus ]] && break; sleep 0.05; done
-  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus")
-  [[ -n $DBUS_SESSION_BUS_ADDRESS ]] || fail "the session bus did not start"
-  export DBUS_SESSION_BUS_ADDRESS
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
-  bus_launcher_pid=$!
-  # Qt's bridge joins the accessibility bus when asked to, as when a screen reader runs.
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 wait_socket() { # seconds
@@ -144,4 +126,13 @@ wayland_screenshot() { # file (weston only: its screenshooter needs --debug)
   shot=$(ls -t "$SESSION_DIR"/wayland-screenshot-*.png | head -n 1)
   [[ -n $shot && $shot != "$before" ]] || fail "no screenshot was written"
   mv "$shot" "$1"
+}
+
+expect_clean_exit() { # what ended it: waits for the end, then exit code 0 and nothing on stderr
+  wait_exit 10
+  ((loan_rc == 0)) || fail "the program ended with exit code $loan_rc after $1"
+  local output
+  output=$(other_output)
+  [[ -z $output && ! -s $SESSION_DIR/loan.log ]] ||
+    fail "the program wrote besides its protocol log: $output $(head -c 500 "$SESSION_DIR/loan.log")"
 }

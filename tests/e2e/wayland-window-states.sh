@@ -143,9 +143,5 @@ read -r _ _ w h < <(window_box)
 usable
 
 click_title_button 0
-wait_exit 10
-((loan_rc == 0)) || fail "the program ended with exit code $loan_rc after its close box"
-output=$(other_output)
-[[ -z $output && ! -s $SESSION_DIR/loan.log ]] ||
-  fail "the program wrote besides its protocol log: $output $(head -c 500 "$SESSION_DIR/loan.log")"
+expect_clean_exit "its close box"
 log "maximised, restored, minimised and back, closed: exit code 0, nothing on stderr"

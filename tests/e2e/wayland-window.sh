@@ -70,9 +70,5 @@ done
   wayland_screenshot "$LOAN_SCREENSHOT_DIR/wayland-scale$scale.png"
 
 accessible press Close >/dev/null || fail "could not press the title bar's close box"
-wait_exit 10
-((loan_rc == 0)) || fail "the program ended with exit code $loan_rc after its close box"
-output=$(other_output)
-[[ -z $output && ! -s $SESSION_DIR/loan.log ]] ||
-  fail "the program wrote besides its protocol log: $output $(head -c 500 "$SESSION_DIR/loan.log")"
+expect_clean_exit "its close box"
 log "closed, exit code 0, nothing on stderr"

@@ -1,0 +1,27 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: The Loan authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# A session bus of the test's own with the accessibility bus on it, as a desktop session has,
+# for the tests that read and press the window through the accessibility bus. The caller stops
+# $bus_launcher_pid and $dbus_pid when it ends.
+
+dbus_pid=""
+bus_launcher_pid=""
+
+start_session_bus() {
+  require_tools dbus-daemon
+  [[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi2-core is not installed"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+  dbus-daemon --session --nofork --print-address=3 3>"$SESSION_DIR/bus" >"$SESSION_DIR/dbus.log" 2>&1 &
+  dbus_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do [[ -s $SESSION_DIR/bus ]] && break; sleep 0.05; done
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus")
+  [[ -n $DBUS_SESSION_BUS_ADDRESS ]] || fail "the session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
+  bus_launcher_pid=$!
+  # Qt's bridge joins the accessibility bus when asked to, as when a screen reader runs.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
