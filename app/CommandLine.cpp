@@ -33,7 +33,7 @@ constexpr std::string_view kHelp =
     "  -platformpluginpath DIR   where to look for window system plugins\n"
     "  -platformtheme NAME       the platform theme plugin\n"
     "\n"
-    "Without a display that can be opened, Qt reports it and the program aborts.\n"
+    "Without a display that can be opened, it says so in one line and exits with status 1.\n"
     "Full documentation: man loan\n";
 
 constexpr std::string_view kVersion =

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -92,6 +93,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
       colon > 0 && cause.startsWith(u"qt.")) {
     cause = cause.mid(colon + 2);
   }
+  // Qt names the folder it searched, or an empty one: "... plugin "x" in """.
+  cause.replace(QStringLiteral(" in \"\""), QString());
   cause = cause.simplified();
   std::fprintf(stderr, "%s: cannot open a window on %s: %s\n", held.program.c_str(),
                held.platforms.c_str(), cause.toLocal8Bit().constData());
@@ -118,10 +121,24 @@ std::string Choose(const Session& session, std::string& problem) {
   return {};
 }
 
-Session Probe() {
+Arguments ReadArguments(int argc, const char* const* argv) {
+  Arguments arguments;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "-platform" || argument == "--platform") {
+      arguments.platform = argv[++i];
+    } else if (argument == "-display" || argument == "--display") {
+      arguments.display = true;
+      ++i;
+    }
+  }
+  return arguments;
+}
+
+Session Probe(const Arguments& arguments) {
   Session session;
   session.wayland = Set("WAYLAND_DISPLAY") || Set("WAYLAND_SOCKET");
-  session.x11 = Set("DISPLAY");
+  session.x11 = Set("DISPLAY") || arguments.display;
   if (session.wayland) {
     session.wayland_plugin = WaylandPluginInstalled();
     // A socket handed over in WAYLAND_SOCKET can be connected once only: leave it to Qt.
@@ -132,12 +149,16 @@ Session Probe() {
   return session;
 }
 
-bool Prepare(const char* program) {
+bool Prepare(int argc, const char* const* argv) {
   HeldMessages& held = Held();
+  const char* program = argc > 0 ? argv[0] : "loan";
   const char* slash = std::strrchr(program, '/');
   held.program = slash != nullptr ? slash + 1 : program;
-  const Session session = Probe();
-  if (Set("QT_QPA_PLATFORM")) {
+  const Arguments arguments = ReadArguments(argc, argv);
+  const Session session = Probe(arguments);
+  if (!arguments.platform.empty()) {
+    held.platforms = arguments.platform;
+  } else if (Set("QT_QPA_PLATFORM")) {
     held.platforms = std::getenv("QT_QPA_PLATFORM");
   } else {
     std::string problem;

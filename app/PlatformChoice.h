@@ -26,14 +26,24 @@ struct Session {
 // is missing when there is nothing to show a window on.
 std::string Choose(const Session& session, std::string& problem);
 
-// Reads the environment, asks the Wayland compositor for its globals and looks for the plugin.
-Session Probe();
+// What the command line asks of the window system, as Qt reads it: "-platform NAME" (or
+// "--platform NAME") names the plugin and wins over QT_QPA_PLATFORM; "-display NAME" names the
+// X display. Example: {"loan", "-platform", "offscreen"} gives {"offscreen", false}.
+struct Arguments {
+  std::string platform;  // empty: none named
+  bool display = false;
+};
+Arguments ReadArguments(int argc, const char* const* argv);
 
-// Sets QT_QPA_PLATFORM unless the user did, and QT_WAYLAND_DISABLE_WINDOWDECORATION for a
-// Wayland compositor that draws no decorations unless the user set it; turns Qt's fatal
-// start-up failure into one line on stderr and exit code 1. Returns false, after printing the
-// line, when no display is there.
-bool Prepare(const char* program);
+// Reads the environment and the arguments, asks the Wayland compositor for its globals and
+// looks for the plugin.
+Session Probe(const Arguments& arguments);
+
+// Sets QT_QPA_PLATFORM unless the user named a platform (in it or with -platform), and
+// QT_WAYLAND_DISABLE_WINDOWDECORATION for a Wayland compositor that draws no decorations unless
+// the user set it; turns Qt's fatal start-up failure into one line on stderr and exit code 1.
+// Returns false, after printing the line, when no display is there.
+bool Prepare(int argc, const char* const* argv);
 
 // Restores Qt's own message handling once the application object has started.
 void Started();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,5 +45,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WaylandWithoutPluginWithoutX", {true, false, false, false}, "", "qt6-wayland"},
         Case{"NoDisplay", {false, false, false, false}, "", "DISPLAY"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct ArgumentsCase {
+  std::vector<const char*> argv;
+  const char* platform;
+  bool display;
+};
+
+TEST(PlatformArguments, ReadsWhatQtReadsOfTheWindowSystem) {
+  // clang-format off
+  const ArgumentsCase cases[] = {
+      {{"loan"}, "", false},
+      {{"loan", "-platform", "offscreen"}, "offscreen", false},
+      {{"loan", "--platform", "wayland"}, "wayland", false},
+      {{"loan", "-display", ":3"}, "", true},
+      {{"loan", "-display", ":3", "-platform", "xcb"}, "xcb", true},
+      {{"loan", "-platform"}, "", false},  // no name: Qt ignores it too
+      {{"loan", "-platformtheme", "gtk3"}, "", false},
+  };
+  // clang-format on
+  for (const ArgumentsCase& c : cases) {
+    const platform::Arguments arguments =
+        platform::ReadArguments(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(arguments.platform, c.platform) << c.argv.size() << " arguments";
+    EXPECT_EQ(arguments.display, c.display) << c.argv.size() << " arguments";
+  }
+}
 
 }  // namespace

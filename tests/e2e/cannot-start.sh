@@ -17,12 +17,20 @@ cases=(
   "an X display nobody serves|DISPLAY=:9999|could not connect to display :9999"
   "a Wayland socket that does not exist|WAYLAND_DISPLAY=loan-none|cannot open a window on wayland"
   "a platform plugin that is not installed|DISPLAY=:9999 QT_QPA_PLATFORM=loan-none|Could not find the Qt platform plugin \"loan-none\""
+  "a platform named on the command line|DISPLAY=:9999 -- -platform loan-none|cannot open a window on loan-none: Could not find the Qt platform plugin \"loan-none\""
+  "an X display named on the command line|-- -display :9999|could not connect to display :9999"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name environment expected <<<"$entry"
+  # What follows "--" goes to the program as its arguments.
+  arguments=""
+  if [[ $environment == *--* ]]; then
+    arguments=${environment#*-- }
+    environment=${environment%%--*}
+  fi
   rc=0
-  # shellcheck disable=SC2086 # the environment is a list of assignments
-  env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" $environment timeout 20 "$binary" \
+  # shellcheck disable=SC2086 # the environment and the arguments are lists of words
+  env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" $environment timeout 20 "$binary" $arguments \
     >"$runtime/out" 2>"$runtime/err" || rc=$?
   lines=$(wc -l <"$runtime/err")
   if ((rc != 1)) || ((lines != 1)) || ! grep -qF -- "$expected" "$runtime/err" || [[ -s $runtime/out ]]; then
