@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "CalculationFailure.h"
+#include "ReferenceNumbers.h"
 #include "Separators.h"
 #include "Variant.h"
 
@@ -51,15 +52,9 @@ std::string DescribeVariant(const calc::Variant& value);
 // Same kind and same content, reals to the bit.
 bool SameVariant(const calc::Variant& a, const calc::Variant& b);
 
-// True when `utf8` is exactly one Unicode scalar value other than U+0000, shortest form.
-bool IsOneUtf8Character(std::string_view utf8);
-
-// The number a text stands for under the documented grammar, converted by the C library.
-std::optional<double> ReferenceParse(std::string_view text,
-                                     const calc::NumberSeparators& separators);
-
-// The display text of an amount, worked out with printf digits and integer rounding.
-std::string ReferenceAmountText(double amount, const calc::NumberSeparators& separators);
+using calc::testing::IsOneUtf8Character;
+using calc::testing::ReferenceAmountText;
+using calc::testing::ReferenceParse;
 
 // FormatAmount(amount, separators) is the reference text, has the picture's or the scientific
 // shape, never shows a negative zero, and reads back as the value it shows.
