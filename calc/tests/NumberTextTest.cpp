@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "ReferenceNumbers.h"
 #include "SeparatorsScope.h"
 
 namespace calc {
@@ -479,6 +480,44 @@ TEST(NumberText, EveryDecimalDigitScriptReadsAsItsDigits) {
       {"\uFF10\uFF0E\uFF11\uFF12\uFF15", std::nullopt},
   });
   // clang-format on
+}
+
+std::string Utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) {
+    s += static_cast<char>(0xC0 | c >> 6);
+  } else {
+    if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | c >> 12);
+    } else {
+      s += static_cast<char>(0xF0 | c >> 18);
+      s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    }
+    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  }
+  s += static_cast<char>(0x80 | (c & 0x3F));
+  return s;
+}
+
+TEST(NumberText, TheDigitsAreUnicodesDecimalDigits) {
+  // Every character alone against ICU's general category Nd, up to the version the reader knows.
+  const NumberSeparators separators = Separators(".", ",");
+  int digits = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const int value = testing::DecimalDigitValue(c);
+    digits += value >= 0;
+    const std::optional<double> expected = value >= 0 ? std::optional<double>(value) : std::nullopt;
+    ASSERT_EQ(ParseNumber(Utf8(c), separators), expected) << "U+" << std::hex << unsigned(c);
+    // The nine and the zero after it: one script, or two neighbouring ones.
+    if (value == 9 && testing::DecimalDigitValue(c + 1) == 0) {
+      const std::string nine_zero = Utf8(c) + Utf8(c + 1);
+      EXPECT_EQ(ParseNumber(nine_zero, separators), std::nullopt)
+          << "U+" << std::hex << unsigned(c);
+    }
+  }
+  EXPECT_EQ(digits, 680);  // 68 scripts of ten in Unicode 15.0
 }
 
 TEST(NumberText, SpacesAreInterchangeableWhereTheSeparatorIsOne) {
