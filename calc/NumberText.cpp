@@ -113,7 +113,8 @@ class Scanner {
     return true;
   }
   bool Take(std::string_view token) {
-    if (token.empty() || static_cast<std::size_t>(end_ - p_) < token.size() ||
+    if (token.empty() || p_ == end_ || *p_ != token[0] ||
+        static_cast<std::size_t>(end_ - p_) < token.size() ||
         std::string_view(p_, token.size()) != token) {
       return false;
     }
@@ -127,7 +128,7 @@ class Scanner {
   // Consumes one of `forms` only if a digit follows it.
   bool TakeBeforeDigit(const Forms& forms) {
     for (const std::string_view token : forms) {
-      if (static_cast<std::size_t>(end_ - p_) <= token.size() ||
+      if (static_cast<std::size_t>(end_ - p_) <= token.size() || *p_ != token[0] ||
           std::string_view(p_, token.size()) != token) {
         continue;
       }
@@ -183,6 +184,13 @@ class Scanner {
   // digit's value goes to `ascii` and the zero of its script to `zero`.
   std::size_t DigitLength(const char* p, char& ascii, char32_t& zero) const {
     if (p == end_) return 0;
+    if (IsDigit(*p)) {
+      if (zero_ != 0 && zero_ != U'0') return 0;
+      ascii = *p;
+      zero = U'0';
+      return 1;
+    }
+    if (static_cast<unsigned char>(*p) < 0x80) return 0;
     char32_t c;
     const std::size_t length = DecodeUtf8(p, end_, c);
     if (length == 0) return 0;
@@ -285,6 +293,40 @@ Forms ThousandsForms(std::string_view thousands, const Forms& decimal) {
   return forms;
 }
 
+// The forms of both separators. Working them out costs more than reading a grouped number, and
+// they change only with the user's settings, so the last ones are kept, one set per thread.
+class SeparatorForms {
+ public:
+  explicit SeparatorForms(const NumberSeparators& separators) : separators_(separators) {
+    // Where both settings are the same character it is the decimal separator.
+    const std::string_view thousands = separators_.thousands == separators_.decimal
+                                           ? std::string_view()
+                                           : separators_.thousands.utf8();
+    decimal_ = DecimalForms(separators_.decimal.utf8(), thousands);
+    thousands_ = ThousandsForms(thousands, decimal_);
+  }
+  // The forms point into this object's own copy of the settings.
+  SeparatorForms(const SeparatorForms&) = delete;
+  SeparatorForms& operator=(const SeparatorForms&) = delete;
+
+  static const SeparatorForms& Of(const NumberSeparators& separators) {
+    thread_local std::optional<SeparatorForms> last;
+    if (!last || !(last->separators_.decimal == separators.decimal) ||
+        !(last->separators_.thousands == separators.thousands)) {
+      last.emplace(separators);
+    }
+    return *last;
+  }
+
+  const Forms& decimal() const { return decimal_; }
+  const Forms& thousands() const { return thousands_; }
+
+ private:
+  NumberSeparators separators_;
+  Forms decimal_;
+  Forms thousands_;
+};
+
 // Western grouping: 1 to 3 digits, then groups of exactly 3. Indian grouping: 1 or 2 digits,
 // groups of exactly 2, and a last group of 3. Anything else with a separator in it is more likely
 // a slip of the decimal separator ("1,5", "12.5" under a decimal comma) than a number.
@@ -317,11 +359,9 @@ class GroupingCheck {
 namespace detail {
 
 std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparators& separators) {
-  // Where both settings are the same character it is the decimal separator.
-  const std::string_view thousands_setting =
-      separators.thousands == separators.decimal ? std::string_view() : separators.thousands.utf8();
-  const Forms decimal = DecimalForms(separators.decimal.utf8(), thousands_setting);
-  const Forms thousands = ThousandsForms(thousands_setting, decimal);
+  const SeparatorForms& forms = SeparatorForms::Of(separators);
+  const Forms& decimal = forms.decimal();
+  const Forms& thousands = forms.thousands();
 
   // The number is rewritten in the one form std::from_chars reads: [-]digits[.digits][e[-]digits].
   // Every character written comes from at least one byte of the text, but for the exponent's.
