@@ -23,10 +23,11 @@ struct SeparatorPair {
 };
 
 // Separator pairs users have, among them both no-break spaces and a two-byte pair sharing its
-// lead byte. The decimal and thousands separators differ in each.
+// lead byte, a thin space, and a full-width comma that is then no look-alike of the decimal comma.
+// The decimal and thousands separators differ in each.
 inline constexpr SeparatorPair kSeparatorPairs[] = {
-    {".", ","}, {",", "."},      {",", "\u00A0"}, {",", "\u202F"},
-    {".", "'"}, {".", "\u2019"}, {".", " "},      {"\u066B", "\u066C"},
+    {".", ","},      {",", "."}, {",", "\u00A0"},      {",", "\u202F"}, {".", "'"},
+    {".", "\u2019"}, {".", " "}, {"\u066B", "\u066C"}, {".", "\u2009"}, {",", "\uFF0C"},
 };
 inline constexpr std::size_t kSeparatorPairCount =
     sizeof kSeparatorPairs / sizeof kSeparatorPairs[0];
