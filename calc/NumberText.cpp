@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -15,19 +16,89 @@
 namespace calc {
 namespace {
 
-constexpr std::string_view kNoBreakSpace = "\u00A0";
-constexpr std::string_view kNarrowNoBreakSpace = "\u202F";
 constexpr std::string_view kRightSingleQuotationMark = "\u2019";
 constexpr std::string_view kArabicDecimalSeparator = "\u066B";
 constexpr std::string_view kArabicThousandsSeparator = "\u066C";
+constexpr std::string_view kFullwidthComma = "\uFF0C";
+constexpr std::string_view kFullwidthFullStop = "\uFF0E";
+constexpr std::string_view kMinusSign = "\u2212";
+constexpr std::string_view kPercentSigns[] = {"%", "\u066A"};
+// The spaces that look alike; where the thousands separator is one of them, any of them is.
+constexpr std::string_view kSpaces[] = {" ", "\u00A0", "\u202F", "\u2009", "\u2007"};
+// Blanks around a number beyond the ASCII ones: the spaces above and the direction marks (LRM,
+// RLM, ALM, and the byte order mark) that come with text copied from right-to-left pages.
+constexpr std::string_view kOtherBlanks[] = {"\u00A0", "\u202F", "\u2009", "\u2007",
+                                             "\u200E", "\u200F", "\u061C", "\uFEFF"};
+
+// The zero of every block of decimal digits (Unicode 15.0, general category Nd); each block holds
+// the digits 0 to 9 in order.
+constexpr char32_t kDigitZeros[] = {
+    0x30,    0x660,   0x6F0,   0x7C0,   0x966,   0x9E6,   0xA66,   0xAE6,   0xB66,   0xBE6,
+    0xC66,   0xCE6,   0xD66,   0xDE6,   0xE50,   0xED0,   0xF20,   0x1040,  0x1090,  0x17E0,
+    0x1810,  0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,
+    0xA8D0,  0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x10D30, 0x11066,
+    0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0,
+    0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
+    0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0,
+};
+
+// The character at `p` in shortest-form UTF-8 and its length, or 0 where no character starts.
+std::size_t DecodeUtf8(const char* p, const char* end, char32_t& c) {
+  const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p[i]); };
+  const unsigned lead = byte(0);
+  std::size_t length;
+  char32_t minimum;
+  if (lead < 0x80) {
+    c = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, minimum = 0x80, c = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, minimum = 0x800, c = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, minimum = 0x10000, c = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (end - p < static_cast<std::ptrdiff_t>(length)) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(static_cast<std::ptrdiff_t>(i)) & 0xC0) != 0x80) return 0;
+    c = c << 6 | (byte(static_cast<std::ptrdiff_t>(i)) & 0x3F);
+  }
+  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return length;
+}
+
+// The zero of the block that holds `c`, or 0 when `c` is no decimal digit.
+char32_t DigitZero(char32_t c) {
+  const char32_t* after = std::upper_bound(std::begin(kDigitZeros), std::end(kDigitZeros), c);
+  if (after == std::begin(kDigitZeros)) return 0;
+  const char32_t zero = after[-1];
+  return c - zero <= 9 ? zero : 0;
+}
+
+// The forms that count for one separator: its setting and the look-alikes people type for it.
+class Forms {
+ public:
+  void Add(std::string_view form) {
+    if (!form.empty() && !Contains(form) && count_ < kRoom) forms_[count_++] = form;
+  }
+  bool Contains(std::string_view form) const {
+    return std::find(forms_, forms_ + count_, form) != forms_ + count_;
+  }
+  const std::string_view* begin() const { return forms_; }
+  const std::string_view* end() const { return forms_ + count_; }
+
+ private:
+  static constexpr std::size_t kRoom = std::size(kSpaces) + 1;
+  std::string_view forms_[kRoom];
+  std::size_t count_ = 0;
+};
 // Decimal exponents beyond this are far outside any double; larger ones saturate here, which
 // keeps the arithmetic on the exponent from overflowing whatever the length of its digits.
 constexpr long kExponentLimit = 100'000'000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The digits a number may be written in. One number keeps to one of them.
-enum class DigitScript : unsigned char { kAny, kAscii, kArabicIndic, kEasternArabicIndic };
 
 // Reads the text left to right and copies what from_chars needs into a buffer, digits as ASCII.
 class Scanner {
@@ -42,23 +113,32 @@ class Scanner {
     return true;
   }
   bool Take(std::string_view token) {
-    if (token.empty() || static_cast<std::size_t>(end_ - p_) < token.size() ||
+    if (token.empty() || p_ == end_ || *p_ != token[0] ||
+        static_cast<std::size_t>(end_ - p_) < token.size() ||
         std::string_view(p_, token.size()) != token) {
       return false;
     }
     p_ += token.size();
     return true;
   }
-  // Consumes `token` only if a digit follows it.
-  bool TakeBeforeDigit(std::string_view token) {
-    if (token.empty() || static_cast<std::size_t>(end_ - p_) <= token.size() ||
-        std::string_view(p_, token.size()) != token) {
-      return false;
+  bool TakeAny(const Forms& forms) {
+    return std::any_of(forms.begin(), forms.end(), [&](std::string_view f) { return Take(f); });
+  }
+  bool TakeMinus() { return Take('-') || Take(kMinusSign); }
+  // Consumes one of `forms` only if a digit follows it.
+  bool TakeBeforeDigit(const Forms& forms) {
+    for (const std::string_view token : forms) {
+      if (static_cast<std::size_t>(end_ - p_) <= token.size() || *p_ != token[0] ||
+          std::string_view(p_, token.size()) != token) {
+        continue;
+      }
+      char ignored;
+      char32_t zero;
+      if (DigitLength(p_ + token.size(), ignored, zero) == 0) return false;
+      p_ += token.size();
+      return true;
     }
-    char ignored;
-    if (DigitLength(p_ + token.size(), ignored) == 0) return false;
-    p_ += token.size();
-    return true;
+    return false;
   }
   // Blanks around a number: what a typed, pasted or copied line carries with it.
   void SkipBlanks() {
@@ -66,30 +146,32 @@ class Scanner {
       const char c = *p_;
       if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
         ++p_;
-      } else if (!Take(kNoBreakSpace) && !Take(kNarrowNoBreakSpace)) {
+      } else if (static_cast<unsigned char>(c) < 0x80 ||
+                 std::none_of(std::begin(kOtherBlanks), std::end(kOtherBlanks),
+                              [&](std::string_view blank) { return Take(blank); })) {
         return;
       }
     }
   }
   // Consumes a run of digits and appends them to `out` as ASCII; returns how many there were.
   std::size_t TakeDigits(char*& out) {
-    if (script_ == DigitScript::kAny || script_ == DigitScript::kAscii) {
+    if (zero_ == 0 || zero_ == U'0') {
       const char* start = p_;
       while (p_ != end_ && IsDigit(*p_)) ++p_;
       const auto count = static_cast<std::size_t>(p_ - start);
       if (count > 0) {
         std::memcpy(out, start, count);
         out += count;
-        script_ = DigitScript::kAscii;
+        zero_ = U'0';
         return count;
       }
-      if (script_ == DigitScript::kAscii) return 0;
+      if (zero_ == U'0') return 0;
     }
     std::size_t count = 0;
     char digit;
-    while (const std::size_t length = DigitLength(p_, digit)) {
-      script_ = static_cast<unsigned char>(*p_) == 0xD9 ? DigitScript::kArabicIndic
-                                                        : DigitScript::kEasternArabicIndic;
+    char32_t zero;
+    while (const std::size_t length = DigitLength(p_, digit, zero)) {
+      zero_ = zero;
       *out++ = digit;
       p_ += length;
       ++count;
@@ -99,28 +181,28 @@ class Scanner {
 
  private:
   // The length of the digit at `p` in the number's script, or 0 when there is none there; the
-  // digit's value goes to `ascii`. U+0660-U+0669 are D9 A0-A9 in UTF-8, U+06F0-U+06F9 DB B0-B9.
-  std::size_t DigitLength(const char* p, char& ascii) const {
+  // digit's value goes to `ascii` and the zero of its script to `zero`.
+  std::size_t DigitLength(const char* p, char& ascii, char32_t& zero) const {
     if (p == end_) return 0;
-    const auto lead = static_cast<unsigned char>(*p);
     if (IsDigit(*p)) {
+      if (zero_ != 0 && zero_ != U'0') return 0;
       ascii = *p;
-      return script_ == DigitScript::kAny || script_ == DigitScript::kAscii ? 1 : 0;
+      zero = U'0';
+      return 1;
     }
-    if ((lead != 0xD9 && lead != 0xDB) || end_ - p < 2) return 0;
-    const DigitScript script =
-        lead == 0xD9 ? DigitScript::kArabicIndic : DigitScript::kEasternArabicIndic;
-    if (script_ != DigitScript::kAny && script_ != script) return 0;
-    const unsigned zero = lead == 0xD9 ? 0xA0 : 0xB0;
-    const unsigned value = static_cast<unsigned char>(p[1]) - zero;
-    if (value > 9) return 0;
-    ascii = static_cast<char>('0' + value);
-    return 2;
+    if (static_cast<unsigned char>(*p) < 0x80) return 0;
+    char32_t c;
+    const std::size_t length = DecodeUtf8(p, end_, c);
+    if (length == 0) return 0;
+    zero = DigitZero(c);
+    if (zero == 0 || (zero_ != 0 && zero_ != zero)) return 0;
+    ascii = static_cast<char>('0' + (c - zero));
+    return length;
   }
 
   const char* p_;
   const char* end_;
-  DigitScript script_ = DigitScript::kAny;
+  char32_t zero_ = 0;  // the zero of the number's digits, once the first is read
 };
 
 // Clinger's fast path: a decimal of at most 15 or so digits times a power of ten up to 10^22 is
@@ -180,24 +262,80 @@ bool ShowsTheLargestDouble(std::string_view mantissa, long magnitude) {
   return true;  // fewer digits than the limit, and equal to it as far as they go
 }
 
-// The characters people type for separators their keyboards lack, or an empty text.
-std::string_view ThousandsLookAlike(std::string_view thousands) {
-  if (thousands == kNoBreakSpace || thousands == kNarrowNoBreakSpace) return " ";
-  if (thousands == kRightSingleQuotationMark) return "'";
-  if (thousands == kArabicThousandsSeparator) return ",";
-  return {};
+// The forms of the decimal separator: its setting, and the characters people type for it where
+// their keyboards lack it, unless one of them is the thousands separator's setting.
+Forms DecimalForms(std::string_view decimal, std::string_view thousands) {
+  Forms forms;
+  forms.Add(decimal);
+  std::string_view alike;
+  if (decimal == kArabicDecimalSeparator) alike = ".";
+  if (decimal == ".") alike = kFullwidthFullStop;
+  if (decimal == ",") alike = kFullwidthComma;
+  if (alike != thousands) forms.Add(alike);
+  return forms;
 }
-std::string_view DecimalLookAlike(std::string_view decimal) {
-  return decimal == kArabicDecimalSeparator ? "." : std::string_view();
+
+// The same for the thousands separator; none of them is a form of the decimal separator.
+Forms ThousandsForms(std::string_view thousands, const Forms& decimal) {
+  Forms forms;
+  if (thousands.empty()) return forms;
+  forms.Add(thousands);
+  const auto add = [&](std::string_view alike) {
+    if (!decimal.Contains(alike)) forms.Add(alike);
+  };
+  if (std::find(std::begin(kSpaces), std::end(kSpaces), thousands) != std::end(kSpaces)) {
+    for (const std::string_view space : kSpaces) add(space);
+  }
+  if (thousands == kRightSingleQuotationMark) add("'");
+  if (thousands == kArabicThousandsSeparator) add(",");
+  if (thousands == ",") add(kFullwidthComma);
+  if (thousands == ".") add(kFullwidthFullStop);
+  return forms;
 }
+
+// The forms of both separators. Working them out costs more than reading a grouped number, and
+// they change only with the user's settings, so the last ones are kept, one set per thread.
+class SeparatorForms {
+ public:
+  explicit SeparatorForms(const NumberSeparators& separators) : separators_(separators) {
+    // Where both settings are the same character it is the decimal separator.
+    const std::string_view thousands = separators_.thousands == separators_.decimal
+                                           ? std::string_view()
+                                           : separators_.thousands.utf8();
+    decimal_ = DecimalForms(separators_.decimal.utf8(), thousands);
+    thousands_ = ThousandsForms(thousands, decimal_);
+  }
+  // The forms point into this object's own copy of the settings.
+  SeparatorForms(const SeparatorForms&) = delete;
+  SeparatorForms& operator=(const SeparatorForms&) = delete;
+
+  static const SeparatorForms& Of(const NumberSeparators& separators) {
+    thread_local std::optional<SeparatorForms> last;
+    if (!last || !(last->separators_.decimal == separators.decimal) ||
+        !(last->separators_.thousands == separators.thousands)) {
+      last.emplace(separators);
+    }
+    return *last;
+  }
+
+  const Forms& decimal() const { return decimal_; }
+  const Forms& thousands() const { return thousands_; }
+
+ private:
+  NumberSeparators separators_;
+  Forms decimal_;
+  Forms thousands_;
+};
 
 // Western grouping: 1 to 3 digits, then groups of exactly 3. Indian grouping: 1 or 2 digits,
 // groups of exactly 2, and a last group of 3. Anything else with a separator in it is more likely
 // a slip of the decimal separator ("1,5", "12.5" under a decimal comma) than a number.
+// No well grouped number starts with 0 either ("0,125" is a slip for 0.125).
 class GroupingCheck {
  public:
-  explicit GroupingCheck(std::size_t first_group)
-      : western_(first_group <= 3), indian_(first_group <= 2) {}
+  GroupingCheck(std::size_t first_group, bool starts_with_zero)
+      : western_(first_group <= 3 && !starts_with_zero),
+        indian_(first_group <= 2 && !starts_with_zero) {}
 
   // False as soon as no grouping can be well formed any more.
   bool Next(std::size_t group) {
@@ -221,15 +359,9 @@ class GroupingCheck {
 namespace detail {
 
 std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparators& separators) {
-  const std::string_view decimal = separators.decimal.utf8();
-  // Where both settings are the same character it is read as the decimal separator.
-  const std::string_view thousands =
-      separators.thousands == separators.decimal ? std::string_view() : separators.thousands.utf8();
-  std::string_view decimal_alike = DecimalLookAlike(decimal);
-  if (decimal_alike == thousands) decimal_alike = {};
-  std::string_view thousands_alike =
-      thousands.empty() ? std::string_view() : ThousandsLookAlike(thousands);
-  if (thousands_alike == decimal || thousands_alike == decimal_alike) thousands_alike = {};
+  const SeparatorForms& forms = SeparatorForms::Of(separators);
+  const Forms& decimal = forms.decimal();
+  const Forms& thousands = forms.thousands();
 
   // The number is rewritten in the one form std::from_chars reads: [-]digits[.digits][e[-]digits].
   // Every character written comes from at least one byte of the text, but for the exponent's.
@@ -248,16 +380,16 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
 
   Scanner in(text);
   in.SkipBlanks();
-  const bool negative = in.Take('-');
+  const bool negative = in.TakeMinus();
   if (!negative) in.Take('+');
   if (negative) *out++ = '-';
 
   const char* integer_start = out;
   std::size_t integer_digits = in.TakeDigits(out);
-  if (integer_digits > 0 && !thousands.empty()) {
-    GroupingCheck grouping(integer_digits);
+  if (integer_digits > 0) {
+    GroupingCheck grouping(integer_digits, *integer_start == '0');
     // A thousands separator counts only between two integer digits.
-    while (in.TakeBeforeDigit(thousands) || in.TakeBeforeDigit(thousands_alike)) {
+    while (in.TakeBeforeDigit(thousands)) {
       const std::size_t group = in.TakeDigits(out);
       integer_digits += group;
       if (!grouping.Next(group)) return std::nullopt;
@@ -269,7 +401,7 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
 
   std::size_t fraction_digits = 0;
   std::size_t leading_fraction_zeros = 0;
-  if (in.Take(decimal) || in.Take(decimal_alike)) {
+  if (in.TakeAny(decimal)) {
     *out++ = '.';
     const char* fraction_start = out;
     fraction_digits = in.TakeDigits(out);
@@ -280,7 +412,7 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
 
   long exponent = 0;
   if (in.Take('e') || in.Take('E')) {
-    const bool exponent_negative = in.Take('-');
+    const bool exponent_negative = in.TakeMinus();
     if (!exponent_negative) in.Take('+');
     char* const digits = out;
     const std::size_t count = in.TakeDigits(out);
@@ -295,7 +427,12 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
     out = std::to_chars(out, buffer + capacity, exponent).ptr;
   }
 
+  // The rate's box is labelled with a percent sign, which people may type after it.
   in.SkipBlanks();
+  if (std::any_of(std::begin(kPercentSigns), std::end(kPercentSigns),
+                  [&](std::string_view sign) { return in.Take(sign); })) {
+    in.SkipBlanks();
+  }
   if (!in.AtEnd()) return std::nullopt;
 
   if (integer_digits + fraction_digits <= kFastPathDigits) {

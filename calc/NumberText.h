@@ -14,18 +14,22 @@ namespace calc {
 
 // Reads a number typed in the user's conventions; the result is the nearest double.
 //
-// Accepted: blanks around it (space, tab, CR, LF, U+00A0, U+202F), an optional leading "+" or
-// "-", digits, an optional decimal separator (at least one digit in all), and an optional exponent
-// ("e" or "E", optional sign, digits). The digits are ASCII, Arabic-Indic (U+0660-U+0669) or
-// Eastern Arabic-Indic (U+06F0-U+06F9), one kind in a number. The integer digits may be grouped
-// with the thousands separator, and then only well: 1-3 digits and groups of exactly 3
-// ("1,234,567"), or 1-2 digits, groups of exactly 2 and a last group of 3 ("12,34,567").
-// Look-alikes count for separators a keyboard lacks: a space for U+00A0 and U+202F, "'" for
-// U+2019, "," for U+066C and "." for U+066B. A number too small for a double reads as zero of
-// its sign.
+// Accepted: blanks around it (space, tab, CR, LF, the no-break, narrow no-break, thin and figure
+// spaces, and the direction marks U+200E, U+200F, U+061C and U+FEFF), an optional leading "+",
+// "-" or minus sign U+2212, digits, an optional decimal separator (at least one digit in all), an
+// optional exponent ("e" or "E", optional sign, digits), and an optional percent sign ("%" or
+// U+066A) after it, which changes nothing. The digits are those of any one Unicode decimal digit
+// script (ASCII, Arabic-Indic, Devanagari, full-width, ...), one script in a number. The integer
+// digits may be grouped with the thousands separator, and then only well: a first digit other
+// than 0, 1-3 digits and groups of exactly 3 ("1,234,567"), or 1-2 digits, groups of exactly 2 and
+// a last group of 3 ("12,34,567").
+// Look-alikes count for separators a keyboard lacks: any of the five spaces for a space-like
+// thousands separator, "'" for U+2019, "," for U+066C, "." for U+066B, and the full-width "，"
+// and "．" for "," and "."; never for the other setting. A number too small for a double reads as
+// zero of its sign.
 // Rejected (nullopt): anything else, including an empty or blank text, a lone sign or separator,
-// a badly grouped number ("1,5", "1,2345"), infinity and NaN words, hexadecimal, full-width
-// digits, and numbers beyond the range of a double.
+// a badly grouped number ("1,5", "1,2345", "0,125"), infinity and NaN words, hexadecimal, currency
+// signs, and numbers beyond the range of a double.
 // Example: ParseNumber("1,234.5", NumberSeparators::Defaults()) == 1234.5.
 // Linear in the length of the text.
 inline std::optional<double> ParseNumber(std::string_view text, const NumberSeparators& separators);

@@ -174,15 +174,25 @@ std::size_t ClaimedLength(std::string_view text) {
   return std::min(length, text.size());
 }
 
-// Any chosen separators would be no harder to read than the usual ones, as long as they are not
-// characters the number itself is written with: digits of any kind, sign, exponent and blanks.
-bool IsPlainSeparator(std::string_view c) {
-  if (c.size() == 2 && ((c[0] == '\xD9' && c[1] >= '\xA0' && c[1] <= '\xA9') ||
-                        (c[0] == '\xDB' && c[1] >= '\xB0' && c[1] <= '\xB9'))) {
-    return false;
+// The code point of one well-formed UTF-8 character.
+char32_t CodePoint(std::string_view c) {
+  if (c.size() == 1) return static_cast<unsigned char>(c[0]);
+  char32_t code_point = static_cast<unsigned char>(c[0]) & (0x7F >> c.size());
+  for (std::size_t k = 1; k < c.size(); ++k) {
+    code_point = code_point << 6 | (static_cast<unsigned char>(c[k]) & 0x3F);
   }
-  return c.size() > 1 ||
-         std::string_view("0123456789+-eE \t\r\n").find(c[0]) == std::string_view::npos;
+  return code_point;
+}
+
+// Any chosen separators would be no harder to read than the usual ones, as long as they are not
+// characters the number itself is written with: digits of any script, signs, exponent, blanks
+// and percent signs.
+bool IsPlainSeparator(std::string_view c) {
+  const char32_t code_point = CodePoint(c);
+  if (calc::testing::DecimalDigitValue(code_point) >= 0) return false;
+  constexpr std::u32string_view kNumberCharacters =
+      U"+-eE% \t\r\n\u00A0\u202F\u2009\u2007\u200E\u200F\u061C\uFEFF\u2212\u066A";
+  return kNumberCharacters.find(code_point) == std::u32string_view::npos;
 }
 
 // The front of the input read as two separator settings, possibly malformed, and the rest as the

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "CalculationFailure.h"
+#include "ReferenceNumbers.h"
 #include "Separators.h"
 #include "Variant.h"
 
@@ -22,10 +23,11 @@ struct SeparatorPair {
 };
 
 // Separator pairs users have, among them both no-break spaces and a two-byte pair sharing its
-// lead byte. The decimal and thousands separators differ in each.
+// lead byte, a thin space, and a full-width comma that is then no look-alike of the decimal comma.
+// The decimal and thousands separators differ in each.
 inline constexpr SeparatorPair kSeparatorPairs[] = {
-    {".", ","}, {",", "."},      {",", "\u00A0"}, {",", "\u202F"},
-    {".", "'"}, {".", "\u2019"}, {".", " "},      {"\u066B", "\u066C"},
+    {".", ","},      {",", "."}, {",", "\u00A0"},      {",", "\u202F"}, {".", "'"},
+    {".", "\u2019"}, {".", " "}, {"\u066B", "\u066C"}, {".", "\u2009"}, {",", "\uFF0C"},
 };
 inline constexpr std::size_t kSeparatorPairCount =
     sizeof kSeparatorPairs / sizeof kSeparatorPairs[0];
@@ -51,15 +53,9 @@ std::string DescribeVariant(const calc::Variant& value);
 // Same kind and same content, reals to the bit.
 bool SameVariant(const calc::Variant& a, const calc::Variant& b);
 
-// True when `utf8` is exactly one Unicode scalar value other than U+0000, shortest form.
-bool IsOneUtf8Character(std::string_view utf8);
-
-// The number a text stands for under the documented grammar, converted by the C library.
-std::optional<double> ReferenceParse(std::string_view text,
-                                     const calc::NumberSeparators& separators);
-
-// The display text of an amount, worked out with printf digits and integer rounding.
-std::string ReferenceAmountText(double amount, const calc::NumberSeparators& separators);
+using calc::testing::IsOneUtf8Character;
+using calc::testing::ReferenceAmountText;
+using calc::testing::ReferenceParse;
 
 // FormatAmount(amount, separators) is the reference text, has the picture's or the scientific
 // shape, never shows a negative zero, and reads back as the value it shows.

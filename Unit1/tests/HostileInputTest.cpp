@@ -45,12 +45,14 @@ std::vector<HostileCase> Cases() {
       {"Hexadecimal", Command::Payment, 1, u"0x10"_qs, {}},
       {"ControlCharacterInside", Command::Payment, 1, u"100\u000100"_qs, {}},
       {"TabsAroundAreBlanks", Command::Payment, 1, u"\t10000\t"_qs, u"888.49"_qs},
-      {"RightToLeftMark", Command::Payment, 1, u"\u200F10000"_qs, {}},
+      {"RightToLeftMarkAround", Command::Payment, 1, u"\u200F10000"_qs, u"888.49"_qs},
+      {"RightToLeftMarkInside", Command::Payment, 1, u"100\u200F00"_qs, {}},
       {"Emoji", Command::Loan, 4, u"888.49\U0001F4B0"_qs, {}},
       {"LoneSurrogate", Command::Payment, 3, u"1"_qs + QChar(0xD800) + u"2"_qs, {}},
       {"ReplacementCharacterOfInvalidUtf8", Command::Payment, 1,
        QString::fromUtf8("10\xff\xfe""000"), {}},
-      {"FullwidthDigits", Command::Payment, 1, u"\uFF11\uFF10\uFF10\uFF10\uFF10"_qs, {}},
+      {"FullwidthDigits", Command::Payment, 1, u"\uFF11\uFF10\uFF10\uFF10\uFF10"_qs, u"888.49"_qs},
+      {"FullwidthAndAsciiDigits", Command::Payment, 1, u"\uFF11" "0000"_qs, {}},
   };
   // clang-format on
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "ReferenceNumbers.h"
 #include "SeparatorsScope.h"
 
 namespace calc {
@@ -173,7 +174,6 @@ const Grouping kGroupings[] = {
     {"1G234G567D89", 1234567.89},
     {"-12G345D6", -12345.6},
     {"+1G000", 1000.0},
-    {"0G001", 1.0},
     {"1G234e3", 1234000.0},
     {"1G000G000G000G000G000", 1e15},
     // Indian grouping: 1 or 2 digits, then groups of 2, the last of 3.
@@ -205,6 +205,16 @@ const Grouping kGroupings[] = {
     {"123G", std::nullopt},
     {"1G234G", std::nullopt},
     {"1G23e3", std::nullopt},
+    // No well grouped number starts with 0: a slip of the decimal separator, or a miscount.
+    {"0G125", std::nullopt},
+    {"00G125", std::nullopt},
+    {"0G000G001", std::nullopt},
+    {"042G664", std::nullopt},
+    {"-0G125", std::nullopt},
+    {"0G000", std::nullopt},
+    {"0G12G345", std::nullopt},       // Indian
+    {"00D125", 0.125},                // no grouping: leading zeros as typed
+    {"0D125", 0.125},
 };
 // clang-format on
 
@@ -230,6 +240,12 @@ const SeparatorsAsTyped kTypedSeparators[] = {
     {"ASCII apostrophe", ".", "'", ".", "'"},
     {"Arabic separators", "\u066B", "\u066C", "\u066B", "\u066C"},
     {"Arabic separators typed as a point and a comma", "\u066B", "\u066C", ".", ","},
+    {"full-width point and comma", ".", ",", "\uFF0E", "\uFF0C"},
+    {"full-width comma and point", ",", ".", "\uFF0C", "\uFF0E"},
+    {"no-break space typed as a narrow one", ",", "\u00A0", ",", "\u202F"},
+    {"narrow no-break space typed as a thin one", ",", "\u202F", ",", "\u2009"},
+    {"narrow no-break space typed as a figure space", ",", "\u202F", ",", "\u2007"},
+    {"space typed as a no-break one", ".", " ", ".", "\u00A0"},
 };
 // clang-format on
 
@@ -253,7 +269,7 @@ TEST(NumberText, GroupingMustBeWellFormedUnderEverySeparator) {
     const NumberSeparators separators = Separators(typed.decimal, typed.thousands);
     for (const Grouping& grouping : kGroupings) {
       const std::string_view pattern = grouping.pattern;
-      const std::string_view blanks[] = {" ", "\u00A0", "\u202F"};
+      const std::string_view blanks[] = {" ", "\u00A0", "\u202F", "\u2009", "\u2007"};
       const bool blank_separator = std::find(std::begin(blanks), std::end(blanks),
                                              typed.typed_thousands) != std::end(blanks);
       if (blank_separator && (pattern.front() == 'G' || pattern.back() == 'G')) continue;
@@ -282,7 +298,12 @@ TEST(NumberText, LookAlikesCountOnlyForTheSeparatorTheyResemble) {
       {"1`234", std::nullopt},
   });
   // clang-format on
-  ExpectConversions(Separators(",", "\u00A0"), {{"1\u202F234", std::nullopt}});
+  ExpectConversions(Separators(",", "\u00A0"),
+                    {{"1\u202F234", 1234.0}, {"1\u200E234", std::nullopt}});
+  ExpectConversions(Separators(".", ","), {{"1\uFF0E234", 1.234}, {"1\uFF0C5", std::nullopt}});
+  // A full-width form counts for "," or "." only, and never for the other setting.
+  ExpectConversions(Separators("\u066B", "\u066C"), {{"1\uFF0E5", std::nullopt}});
+  ExpectConversions(Separators(",", "\uFF0C"), {{"1\uFF0C234,5", 1234.5}, {"1,234", 1.234}});
   // clang-format off
   ExpectConversions(Separators("\u066B", "\u066C"), {
       {"1.5", 1.5},
@@ -314,7 +335,7 @@ TEST(NumberText, LineEndsAndNoBreakSpacesAroundTheNumberAreBlanks) {
       {"12\v", std::nullopt},
       {"\f12", std::nullopt},
       {"12\x85", std::nullopt},
-      {"\u200712", std::nullopt},     // a figure space is not a blank
+      {"\u200712\u2009", 12.0},       // figure and thin spaces
       {"\n", std::nullopt},
       {"\u00A0\u202F", std::nullopt},
       {"\xC2", std::nullopt},
@@ -351,12 +372,10 @@ TEST(NumberText, ArabicIndicDigitsReadAsTheirDigits) {
       {"\u0661\u06F2", std::nullopt},
       {"\u0661e3", std::nullopt},
       {"\u066A", std::nullopt},              // the Arabic percent sign, next to the digits
-      {"\u0661\u066A", std::nullopt},
+      {"\u0661\u066A", 1.0},               // ... after them, as decoration
       {"\u06FA", std::nullopt},
       {"\u065F", std::nullopt},
       {"\u0661\xD9", std::nullopt},          // a truncated sequence
-      {"\uFF11\uFF12", std::nullopt},          // full-width digits stay refused
-      {"\u0967\u0968", std::nullopt},          // so do Devanagari ones
   });
   // clang-format on
   // clang-format off
@@ -367,6 +386,165 @@ TEST(NumberText, ArabicIndicDigitsReadAsTheirDigits) {
       {"\u0661,\u0665", std::nullopt},
   });
   // clang-format on
+}
+
+TEST(NumberText, PastedSignsMarksAndPercentSigns) {
+  // clang-format off
+  ExpectConversions(Separators(".", ","), {
+      // The minus sign of typeset text and spreadsheets, also in the exponent.
+      {"\u221210000", -10000.0},
+      {"\u22121,234.5", -1234.5},
+      {"\u22120", -0.0},
+      {"1e\u22123", 0.001},
+      {"\u2212\u22121", std::nullopt},
+      {"+\u22121", std::nullopt},
+      {"\u2212+5", std::nullopt},
+      {"-+5", std::nullopt},
+      {"12\u2212", std::nullopt},
+      {"\u2013" "12", std::nullopt},      // an en dash is no minus sign
+      // Direction marks stand where a blank may: around the number and before a percent sign.
+      {"\u200F12\u200F", 12.0},
+      {"\u200E-12.5\u200E", -12.5},
+      {"\u061C-\u0661\u0662", -12.0},      // the Arabic negative sign as locales write it
+      {"\uFEFF12", 12.0},
+      {"\u200E\u2212" "5", -5.0},
+      {"1\u200E2", std::nullopt},
+      {"-\u200E12", std::nullopt},
+      {"1\u200E,234", std::nullopt},
+      {"\u200E", std::nullopt},
+      // A trailing percent sign, the box being "Interest %", after a blank or not.
+      {"12%", 12.0},
+      {"12 %", 12.0},
+      {"12\u00A0%", 12.0},
+      {"12\u202F%\n", 12.0},
+      {"12.5%", 12.5},
+      {"\u0661\u0662\u066A\u061C", 12.0},  // the Arabic percent sign as locales write it
+      {"12 \u066A", 12.0},
+      {"1,234%", 1234.0},
+      {"1e1%", 10.0},
+      {"-0.5 %", -0.5},
+      {"%12", std::nullopt},
+      {"12%%", std::nullopt},
+      {"12 % %", std::nullopt},
+      {"12%3", std::nullopt},
+      {"%", std::nullopt},
+      {" % ", std::nullopt},
+      {"-%", std::nullopt},
+      {"12\uFF05", std::nullopt},         // the full-width percent sign is not one of them
+      {"12\u2030", std::nullopt},         // nor is per mille
+      // Currency signs stay refused, before or after.
+      {"$12", std::nullopt},
+      {"12 \u20AC", std::nullopt},
+      {"\u20B91,234", std::nullopt},
+      {"\u00A512", std::nullopt},
+      {"12 USD", std::nullopt},
+  });
+  // clang-format on
+}
+
+TEST(NumberText, EveryDecimalDigitScriptReadsAsItsDigits) {
+  // clang-format off
+  ExpectConversions(Separators(".", ","), {
+      {"\uFF11\uFF10\uFF10\uFF10\uFF10", 10000.0},          // full-width, as input methods type
+      {"\uFF11\uFF0C\uFF12\uFF13\uFF14\uFF0E\uFF15", 1234.5},
+      {"\uFF11,\uFF12\uFF13\uFF14.\uFF15", 1234.5},
+      {"1\uFF0C234\uFF0E5", 1234.5},
+      {"\uFF11\uFF12e\uFF13", 12000.0},
+      {"\u0967\u0968\u0969\u096A", 1234.0},                // Devanagari
+      {"\u0967,\u0968\u0969\u096A.\u096B", 1234.5},
+      {"\u0967,\u0966\u0966,\u0966\u0966\u0966", 100000.0},  // grouped the Indian way
+      {"\u09E7\u09E8", 12.0},                              // Bengali
+      {"\u0E51\u0E52.\u0E55", 12.5},                       // Thai
+      {"\u0BE7\u0BE8", 12.0},                              // Tamil
+      {"\u1041\u1042", 12.0},                              // Myanmar
+      {"\U0001D7CF\U0001D7D0", 12.0},                      // mathematical bold, four bytes each
+      {"\U0001FBF1\U0001FBF2", 12.0},                      // segmented
+      {"\uFF10\uFF0C\uFF11\uFF12\uFF15", std::nullopt},    // zero-led in any script
+      {"\uFF11\uFF12\uFF0C\uFF15", std::nullopt},
+      {"\u0967" "2", std::nullopt},                        // one script in a number
+      {"\u0967\u09E8", std::nullopt},
+      {"\uFF11" "2", std::nullopt},
+      {"\U0001D7D7\U0001D7D8", std::nullopt},              // bold nine, double-struck zero
+      {"\u0967\u0968e3", std::nullopt},
+      {"\u00B2", std::nullopt},                            // superscripts are no decimal digits
+      {"\u2460", std::nullopt},                            // nor is a circled one
+      {"\u00BD", std::nullopt},
+      {"\u4E00\u4E8C", std::nullopt},                      // nor are CJK numerals
+      {"\xF0\x9D\x9F", std::nullopt},                      // a truncated sequence
+      {"\xE0\x80\xB1", std::nullopt},                      // an overlong "1"
+      {"\xC0\xB1", std::nullopt},
+  });
+  ExpectConversions(Separators(",", "."), {
+      {"\uFF11\uFF0E\uFF12\uFF13\uFF14\uFF0C\uFF15", 1234.5},
+      {"\uFF11\uFF12\uFF0C\uFF15", 12.5},
+      {"\uFF10\uFF0E\uFF11\uFF12\uFF15", std::nullopt},
+  });
+  // clang-format on
+}
+
+std::string Utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) {
+    s += static_cast<char>(0xC0 | c >> 6);
+  } else {
+    if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | c >> 12);
+    } else {
+      s += static_cast<char>(0xF0 | c >> 18);
+      s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    }
+    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  }
+  s += static_cast<char>(0x80 | (c & 0x3F));
+  return s;
+}
+
+TEST(NumberText, TheDigitsAreUnicodesDecimalDigits) {
+  // Every character alone against ICU's general category Nd, up to the version the reader knows.
+  const NumberSeparators separators = Separators(".", ",");
+  int digits = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const int value = testing::DecimalDigitValue(c);
+    digits += value >= 0;
+    const std::optional<double> expected = value >= 0 ? std::optional<double>(value) : std::nullopt;
+    ASSERT_EQ(ParseNumber(Utf8(c), separators), expected) << "U+" << std::hex << unsigned(c);
+    // The nine and the zero after it: one script, or two neighbouring ones.
+    if (value == 9 && testing::DecimalDigitValue(c + 1) == 0) {
+      const std::string nine_zero = Utf8(c) + Utf8(c + 1);
+      EXPECT_EQ(ParseNumber(nine_zero, separators), std::nullopt)
+          << "U+" << std::hex << unsigned(c);
+    }
+  }
+  EXPECT_EQ(digits, 680);  // 68 scripts of ten in Unicode 15.0
+}
+
+TEST(NumberText, SpacesAreInterchangeableWhereTheSeparatorIsOne) {
+  // As fr_FR (U+202F) and ru_RU (U+00A0) have it in Qt, and a plain space where the setting is one.
+  for (const char* setting : {"\u202F", "\u00A0", " ", "\u2009", "\u2007"}) {
+    SCOPED_TRACE(setting);
+    // clang-format off
+    ExpectConversions(Separators(",", setting), {
+        {"1 234 567,5", 1234567.5},
+        {"1\u00A0234\u202F567,5", 1234567.5},
+        {"1\u2009234\u2007567", 1234567.0},
+        {"\u2007-1\u202F234\u2009", -1234.0},
+        {"1\u2009\u2009234", std::nullopt},
+        {"1\t234", std::nullopt},
+        {"1\u200E234", std::nullopt},
+        {"0\u202F125", std::nullopt},
+        {"12 %", 12.0},
+    });
+    // clang-format on
+  }
+  // Elsewhere a space is only a blank around the number.
+  for (const char* space : {" ", "\u00A0", "\u202F", "\u2009", "\u2007"}) {
+    const std::string grouped = std::string("1") + space + "234";
+    ExpectConversions(Separators(".", ","), {{grouped.c_str(), std::nullopt}});
+  }
+  // A space-like decimal separator is never taken for a group's.
+  ExpectConversions(Separators("\u2009", " "), {{"1\u20095", 1.5}, {"1 234\u20095", 1234.5}});
 }
 
 TEST(NumberText, TextsWithoutSeparatorsReadAsBefore) {
