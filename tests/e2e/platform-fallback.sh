@@ -17,7 +17,6 @@ source "$here/wayland-session.sh"
 usage="usage: platform-fallback.sh path/to/loan scaled-xwayland|dead-x|mutter-125"
 binary=${1:?$usage}
 case=${2:?$usage}
-session_name="platform-fallback-$case"
 case $case in
   scaled-xwayland)
     start_compositor weston-xwayland 2
@@ -37,11 +36,11 @@ case $case in
       >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
     start_compositor mutter
     require_tools gdbus
-    display_config=(--session --dest org.gnome.Mutter.DisplayConfig
-      --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig)
+    interface=org.gnome.Mutter.DisplayConfig
+    display_config=(--session --dest "$interface" --object-path /org/gnome/Mutter/DisplayConfig --method)
     state=""
     for ((i = 0; i < 100; i++)); do
-      state=$(timeout 5 gdbus call "${display_config[@]}.GetCurrentState" 2>/dev/null) && break
+      state=$(timeout 5 gdbus call "${display_config[@]}" "$interface.GetCurrentState" 2>/dev/null) && break
       sleep 0.1
     done
     [[ -n $state ]] || fail "mutter's DisplayConfig did not answer"
@@ -55,7 +54,7 @@ connector, mode, scales = re.search(
     state).groups()
 print(serial, connector, mode, min((float(s) for s in scales.split(",")), key=lambda s: abs(s - 1.25)))' <<<"$state")
     [[ $fraction != 1.0 ]] || fail "mutter offers no fractional scale: $state"
-    timeout 5 gdbus call "${display_config[@]}.ApplyMonitorsConfig" "$serial" 1 \
+    timeout 5 gdbus call "${display_config[@]}" "$interface.ApplyMonitorsConfig" "$serial" 1 \
       "[(0, 0, $fraction, 0, true, [('$connector', '$mode', {})])]" "{}" >/dev/null ||
       fail "mutter did not take the scale $fraction"
     log "mutter's monitor at scale $fraction"
