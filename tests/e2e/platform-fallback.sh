@@ -8,13 +8,17 @@
 #   dead-x:          a Wayland session whose DISPLAY names an X server nobody serves;
 #   mutter-125:      GNOME's mutter with its monitor at 125 % (fractional scaling on): it
 #                    announces output scale 2, the program draws at scale 2 and mutter scales down.
-# Both end with the title bar's close box and exit code 0, nothing on stderr.
+# These end with the title bar's close box and exit code 0, nothing on stderr.
+# And where the program did not switch Qt's decoration off itself, on weston, it draws no title
+# bar of its own (it is stopped at the end, having no close box):
+#   user-decoration: the user set QT_WAYLAND_DISABLE_WINDOWDECORATION=1;
+#   handed-socket:   a launcher handed the connection over in WAYLAND_SOCKET.
 # Usage: platform-fallback.sh path/to/loan scaled-xwayland|dead-x
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=tests/e2e/wayland-session.sh
 source "$here/wayland-session.sh"
 
-usage="usage: platform-fallback.sh path/to/loan scaled-xwayland|dead-x|mutter-125"
+usage="usage: platform-fallback.sh path/to/loan scaled-xwayland|dead-x|mutter-125|user-decoration|handed-socket"
 binary=${1:?$usage}
 case=${2:?$usage}
 case $case in
@@ -60,9 +64,38 @@ print(serial, connector, mode, min((float(s) for s in scales.split(",")), key=la
     log "mutter's monitor at scale $fraction"
     scale=2
     ;;
+  user-decoration | handed-socket)
+    start_compositor weston
+    scale=1
+    ;;
   *) fail "unknown case '$case'" ;;
 esac
-XWAYLAND=1 start_loan_wayland "$binary"
+case $case in
+  user-decoration) QT_WAYLAND_DISABLE_WINDOWDECORATION=1 start_loan_wayland "$binary" ;;
+  handed-socket)
+    # The launcher's part: connect, and hand the connected socket down in WAYLAND_SOCKET.
+    WAYLAND_DEBUG=client /usr/bin/python3 -c 'import os, socket, sys
+connection = socket.socket(socket.AF_UNIX)
+connection.connect(os.path.join(os.environ["XDG_RUNTIME_DIR"], os.environ["WAYLAND_DISPLAY"]))
+os.set_inheritable(connection.fileno(), True)
+os.environ["WAYLAND_SOCKET"] = str(connection.fileno())
+os.execv(sys.argv[1], sys.argv[1:])' "$binary" >"$SESSION_DIR/loan.log" 2>"$SESSION_DIR/protocol.log" &
+    loan_pid=$!
+    ;;
+  *) XWAYLAND=1 start_loan_wayland "$binary" ;;
+esac
+if [[ $case == user-decoration || $case == handed-socket ]]; then
+  main=$(toplevel_titled "Loan Calculator" 15)
+  # Qt's own bar or none; either way the window has no drawn bar with a close box, and the
+  # controls are the window's own.
+  controls=$(accessible controls) || fail "could not read the window's controls"
+  [[ $controls == *'"name": "Payment"'* ]] || fail "the window's controls are not there: $controls"
+  [[ $controls != *'"name": "Close"'* ]] || fail "the program drew its own title bar: $controls"
+  output=$(other_output)
+  [[ -z $output ]] || fail "the program wrote besides its protocol log: $output"
+  log "xdg_toplevel@$main without a title bar of the program's own"
+  exit 0
+fi
 
 main=$(toplevel_titled "Loan Calculator" 15)
 log "native Wayland window xdg_toplevel@$main, DISPLAY=${DISPLAY:-none}"
