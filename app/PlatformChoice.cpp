@@ -3,7 +3,6 @@
 
 #include "PlatformChoice.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
