@@ -5,6 +5,7 @@
 // application object then brings up the platform (floating-point control word, the user's
 // separators, language support, title, icon, hints); the working values of Unit1 are released
 // after it, when the process exits.
+#include <CaptionBar.h>
 #include <TApplication.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   toolkit::TApplication::setDesktopFileName(QStringLiteral(LOAN_APP_ID));
   toolkit::TApplication application(argc, argv);
   platform::Started();
+  toolkit::CaptionBar::SetWanted(platform::OwnTitleBar());
   application.CreateForm(Form1);
   return application.Run();
 }

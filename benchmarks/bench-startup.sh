@@ -105,4 +105,4 @@ LC_ALL=C printf '  %-14s %7.1f ms (%5.1f) %8.0f KiB peak RSS\n' \
   loan "$loan_ms" "$(fastest "$SESSION_DIR/loan.results")" "$loan_kb" \
   startup_floor "$floor_ms" "$(fastest "$SESSION_DIR/floor.results")" "$floor_kb"
 LC_ALL=C awk -v lt="$loan_ms" -v ft="$floor_ms" -v lm="$loan_kb" -v fm="$floor_kb" 'BEGIN {
-  printf "  loan / floor: time %.2fx, memory %.2fx (goal 1.2x)\n", lt / ft, lm / fm }'
+  printf "  loan / floor: time %.2fx (goal 1.1x), memory %.2fx (goal 1.05x)\n", lt / ft, lm / fm }'

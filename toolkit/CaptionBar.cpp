@@ -43,10 +43,14 @@ CaptionBar::CaptionBar(QWidget* window) : QWidget(window), close_(new CloseButto
   connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
 }
 
-bool CaptionBar::Wanted() {
-  return QGuiApplication::platformName().startsWith(u"wayland") &&
-         qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") == 1;
+namespace {
+bool wanted = false;
 }
+
+bool CaptionBar::Wanted() {
+  return wanted && QGuiApplication::platformName().startsWith(u"wayland");
+}
+void CaptionBar::SetWanted(bool want) { wanted = want; }
 
 QFont CaptionBar::TitleFont(const QFont& font) {
   QFont title = QGuiApplication::font();

@@ -20,9 +20,10 @@ class CaptionBar : public QWidget {
  public:
   explicit CaptionBar(QWidget* window);
 
-  // True when windows must draw their own title bar: the platform choice switched Qt's
-  // decoration off on a Wayland compositor that draws none.
+  // True when windows must draw their own title bar on Wayland: the platform choice switched
+  // Qt's decoration off (SetWanted) on a compositor that draws none.
   static bool Wanted();
+  static void SetWanted(bool wanted);
   // The bar's height for the window's font.
   static int HeightFor(const QFont& font);
   static QFont TitleFont(const QFont& font);

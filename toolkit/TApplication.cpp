@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <algorithm>
 
@@ -26,8 +28,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Larger renderings, where present, keep the icon sharp on scaled displays.
   QIcon icon;
   for (const char* name : {":/MAINICON", ":/MAINICON-64", ":/MAINICON-128"}) {
-    const QPixmap rendering(QString::fromLatin1(name));
-    if (!rendering.isNull()) icon.addPixmap(rendering);
+    // Read as PNG only: for a resource without a suffix Qt would load every image format
+    // plugin to ask it (about 300 KiB and a few milliseconds of start-up).
+    QImageReader reader(QString::fromLatin1(name), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    const QImage rendering = reader.read();
+    if (!rendering.isNull()) icon.addPixmap(QPixmap::fromImage(rendering));
   }
   if (!icon.isNull()) setWindowIcon(icon);
   SetShowHint(true);

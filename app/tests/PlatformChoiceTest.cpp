@@ -3,65 +3,189 @@
 
 #include "PlatformChoice.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <wayland-server.h>
 
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+// The cases name only what differs from an empty session; GCC would want every member named.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
+
+using platform::Compositor;
+using Answer = platform::Compositor::Answer;
+using namespace std::chrono_literals;
+
+// ---- the choice ----
 
 struct Case {
   const char* name;
   platform::Session session;
   const char* platform;  // empty: nothing to open a window on
-  const char* problem;   // a word the one-line explanation must hold
+  bool own_title_bar;
+  const char* problem;  // words the one-line explanation must hold
 };
 
 class PlatformChoiceTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PlatformChoiceTest, ChoosesFromWhatTheSessionOffers) {
   const Case& c = GetParam();
-  std::string problem = "stale";
-  EXPECT_EQ(platform::Choose(c.session, problem), c.platform);
+  const platform::Choice choice = platform::Choose(c.session);
+  EXPECT_EQ(choice.platform, c.platform);
+  EXPECT_EQ(choice.own_title_bar, c.own_title_bar);
   if (*c.problem == '\0') {
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(choice.problem, "");
   } else {
-    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-    EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line: " << problem;
+    EXPECT_NE(choice.problem.find(c.problem), std::string::npos) << choice.problem;
+    EXPECT_EQ(choice.problem.find('\n'), std::string::npos) << "one line: " << choice.problem;
   }
 }
 
-// Session fields: wayland, x11, server_decorations, wayland_plugin.
+const Compositor kDecorating{Answer::kAnswered, true, false, ""};
+const Compositor kUndecorated{Answer::kAnswered, false, false, ""};
+const Compositor kUndecoratedScaled{Answer::kAnswered, false, true, ""};
+const Compositor kSilent{Answer::kSilent, false, false, ""};
+const Compositor kUnreachable{Answer::kUnreachable, false, false, "XDG_RUNTIME_DIR is not set"};
+
 INSTANTIATE_TEST_SUITE_P(
     Sessions, PlatformChoiceTest,
     ::testing::Values(
-        Case{"X11Only", {false, true, false, false}, "xcb", ""},
-        Case{"X11OnlyWithPlugin", {false, true, false, true}, "xcb", ""},
-        Case{"WaylandDecoratingWithXWayland", {true, true, true, true}, "wayland", ""},
-        Case{"WaylandDecoratingWithoutX", {true, false, true, true}, "wayland", ""},
-        Case{"WaylandUndecoratedWithXWayland", {true, true, false, true}, "xcb", ""},
-        Case{"WaylandUndecoratedWithoutX", {true, false, false, true}, "wayland", ""},
-        Case{"WaylandWithoutPluginWithXWayland", {true, true, false, false}, "xcb", ""},
-        Case{"WaylandWithoutPluginWithoutX", {true, false, false, false}, "", "qt6-wayland"},
-        Case{"NoDisplay", {false, false, false, false}, "", "DISPLAY"}),
+        Case{"X11Only", {.x11 = true}, "xcb", false, ""},
+        Case{"X11OnlyWithPlugin", {.x11 = true, .wayland_plugin = true}, "xcb", false, ""},
+        Case{"WaylandDecoratingWithXWayland",
+             {.wayland = true, .x11 = true, .wayland_plugin = true, .compositor = kDecorating},
+             "wayland",
+             false,
+             ""},
+        Case{"WaylandDecoratingWithoutX",
+             {.wayland = true, .wayland_plugin = true, .compositor = kDecorating},
+             "wayland",
+             false,
+             ""},
+        Case{"WaylandUndecoratedWithXWayland",
+             {.wayland = true, .x11 = true, .wayland_plugin = true, .compositor = kUndecorated},
+             "xcb",
+             false,
+             ""},
+        // XWayland windows are stretched on scaled outputs.
+        Case{"WaylandUndecoratedScaledWithXWayland",
+             {.wayland = true,
+              .x11 = true,
+              .wayland_plugin = true,
+              .compositor = kUndecoratedScaled},
+             "wayland",
+             true,
+             ""},
+        Case{"WaylandUndecoratedWithoutX",
+             {.wayland = true, .wayland_plugin = true, .compositor = kUndecorated},
+             "wayland",
+             true,
+             ""},
+        Case{"WaylandUndecoratedWithSilentX",
+             {.wayland = true,
+              .x11 = true,
+              .x11_silent = true,
+              .wayland_plugin = true,
+              .compositor = kUndecorated},
+             "wayland",
+             true,
+             ""},
+        // The user's own setting of Qt's decoration: theirs alone, no second bar.
+        Case{"WaylandUndecoratedUserSetDecoration",
+             {.wayland = true,
+              .wayland_plugin = true,
+              .decoration_variable = true,
+              .compositor = kUndecorated},
+             "wayland",
+             false,
+             ""},
+        // A handed-over connection is never asked: Qt and the compositor negotiate the bar.
+        Case{"HandedSocket",
+             {.wayland = true, .handed_socket = true, .x11 = true, .wayland_plugin = true},
+             "wayland",
+             false,
+             ""},
+        Case{"SilentCompositorWithX",
+             {.wayland = true, .x11 = true, .wayland_plugin = true, .compositor = kSilent},
+             "xcb",
+             false,
+             ""},
+        Case{"SilentCompositorWithoutX",
+             {.wayland = true, .wayland_plugin = true, .compositor = kSilent},
+             "wayland",
+             false,
+             ""},
+        Case{"UnreachableCompositorWithX",
+             {.wayland = true, .x11 = true, .wayland_plugin = true, .compositor = kUnreachable},
+             "xcb",
+             false,
+             ""},
+        Case{"UnreachableCompositorWithoutX",
+             {.wayland = true, .wayland_plugin = true, .compositor = kUnreachable},
+             "",
+             false,
+             "XDG_RUNTIME_DIR is not set"},
+        Case{"UnreachableCompositorWithSilentX",
+             {.wayland = true,
+              .x11 = true,
+              .x11_silent = true,
+              .wayland_plugin = true,
+              .compositor = kUnreachable},
+             "",
+             false,
+             "the X display does not answer"},
+        Case{"WaylandWithoutPluginWithXWayland", {.wayland = true, .x11 = true}, "xcb", false, ""},
+        Case{"WaylandWithoutPluginWithoutX", {.wayland = true}, "", false, "qt6-wayland"},
+        Case{"NoDisplay", {}, "", false, "DISPLAY"},
+        Case{"NamedPlatform",
+             {.wayland = true, .named_platform = "offscreen"},
+             "offscreen",
+             false,
+             ""},
+        Case{
+            "NamedWaylandOnUndecorated",
+            {.wayland = true, .x11 = true, .named_platform = "wayland", .compositor = kUndecorated},
+            "wayland",
+            true,
+            ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 struct ArgumentsCase {
   std::vector<const char*> argv;
   const char* platform;
-  bool display;
+  const char* display;
+  const char* plugin_path;
 };
 
 TEST(PlatformArguments, ReadsWhatQtReadsOfTheWindowSystem) {
   // clang-format off
   const ArgumentsCase cases[] = {
-      {{"loan"}, "", false},
-      {{"loan", "-platform", "offscreen"}, "offscreen", false},
-      {{"loan", "--platform", "wayland"}, "wayland", false},
-      {{"loan", "-display", ":3"}, "", true},
-      {{"loan", "-display", ":3", "-platform", "xcb"}, "xcb", true},
-      {{"loan", "-platform"}, "", false},  // no name: Qt ignores it too
-      {{"loan", "-platformtheme", "gtk3"}, "", false},
+      {{"loan"}, "", "", ""},
+      {{"loan", "-platform", "offscreen"}, "offscreen", "", ""},
+      {{"loan", "--platform", "wayland"}, "wayland", "", ""},
+      {{"loan", "-display", ":3"}, "", ":3", ""},
+      {{"loan", "-display", ":3", "-platform", "xcb"}, "xcb", ":3", ""},
+      {{"loan", "-platformpluginpath", "/opt/qt"}, "", "", "/opt/qt"},
+      {{"loan", "-platform"}, "", "", ""},  // no name: Qt ignores it too
+      {{"loan", "-platformtheme", "gtk3"}, "", "", ""},
   };
   // clang-format on
   for (const ArgumentsCase& c : cases) {
@@ -69,6 +193,317 @@ TEST(PlatformArguments, ReadsWhatQtReadsOfTheWindowSystem) {
         platform::ReadArguments(static_cast<int>(c.argv.size()), c.argv.data());
     EXPECT_EQ(arguments.platform, c.platform) << c.argv.size() << " arguments";
     EXPECT_EQ(arguments.display, c.display) << c.argv.size() << " arguments";
+    EXPECT_EQ(arguments.plugin_path, c.plugin_path) << c.argv.size() << " arguments";
+  }
+}
+
+// ---- asking the compositor ----
+
+const wl_interface kDecorationManager = {"zxdg_decoration_manager_v1", 1, 0, nullptr, 0, nullptr};
+
+void BindDecorationManager(wl_client* client, void*, uint32_t version, uint32_t id) {
+  wl_resource_create(client, &kDecorationManager, static_cast<int>(version), id);
+}
+
+void BindOutput(wl_client* client, void* data, uint32_t version, uint32_t id) {
+  wl_resource* output =
+      wl_resource_create(client, &wl_output_interface, static_cast<int>(version), id);
+  if (version >= 2) wl_output_send_scale(output, *static_cast<int*>(data));
+  wl_output_send_done(output);
+}
+
+// A compositor on one end of a socket pair, serving on its own thread, offering outputs of the
+// given scales and, if asked, the decoration manager.
+class FakeCompositor {
+ public:
+  FakeCompositor(bool decorations, std::vector<int> scales) : scales_(std::move(scales)) {
+    int fds[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    client_socket_ = fds[0];
+    display_ = wl_display_create();
+    wl_client_create(display_, fds[1]);
+    for (int& scale : scales_)
+      wl_global_create(display_, &wl_output_interface, 3, &scale, BindOutput);
+    if (decorations) {
+      wl_global_create(display_, &kDecorationManager, 1, nullptr, BindDecorationManager);
+    }
+    thread_ = std::thread([this] {
+      wl_event_loop* loop = wl_display_get_event_loop(display_);
+      while (!stop_) {
+        wl_display_flush_clients(display_);
+        wl_event_loop_dispatch(loop, 10);
+      }
+    });
+  }
+  ~FakeCompositor() {
+    stop_ = true;
+    thread_.join();
+    wl_display_destroy_clients(display_);
+    wl_display_destroy(display_);
+  }
+  int ClientSocket() const { return client_socket_; }
+
+ private:
+  std::vector<int> scales_;
+  int client_socket_ = -1;
+  wl_display* display_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct CompositorCase {
+  const char* name;
+  bool decorations;
+  std::vector<int> scales;
+  bool scaled;
+};
+
+TEST(AskCompositor, ReadsTheDecorationManagerAndTheOutputsScales) {
+  const CompositorCase cases[] = {
+      {"bare", false, {}, false},
+      {"decorating", true, {1}, false},
+      {"one output at scale 2", false, {2}, true},
+      {"a scaled output beside an unscaled one", false, {1, 3}, true},
+      {"decorating at scale 2", true, {2}, true},
+  };
+  for (const CompositorCase& c : cases) {
+    FakeCompositor fake(c.decorations, c.scales);
+    const Compositor compositor = platform::AskCompositor(fake.ClientSocket(), 5s);
+    EXPECT_EQ(compositor.answer, Answer::kAnswered) << c.name;
+    EXPECT_EQ(compositor.decorations, c.decorations) << c.name;
+    EXPECT_EQ(compositor.scaled, c.scaled) << c.name;
+  }
+}
+
+TEST(AskCompositor, GivesUpOnACompositorThatNeverAnswers) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  EXPECT_EQ(platform::AskCompositor(fds[0], 100ms).answer, Answer::kSilent);
+  close(fds[1]);
+}
+
+TEST(AskCompositor, ReportsAClosedConnection) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  close(fds[1]);
+  const Compositor compositor = platform::AskCompositor(fds[0], 5s);
+  EXPECT_EQ(compositor.answer, Answer::kUnreachable);
+  EXPECT_FALSE(compositor.error.empty());
+}
+
+// ---- asking the X server ----
+
+TEST(XServerAnswers, TakesAnyAnswerToTheConnectionSetup) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::thread server([fd = fds[1]] {
+    unsigned char setup[12] = {};
+    ASSERT_EQ(recv(fd, setup, sizeof setup, MSG_WAITALL), 12);
+    EXPECT_EQ(setup[0], 'l');        // little-endian
+    EXPECT_EQ(setup[2], 11);         // protocol 11
+    const unsigned char failed = 0;  // "no authorisation": an answer all the same
+    EXPECT_EQ(send(fd, &failed, 1, MSG_NOSIGNAL), 1);
+  });
+  EXPECT_TRUE(platform::XServerAnswers(fds[0], 5s));
+  server.join();
+  close(fds[1]);
+}
+
+TEST(XServerAnswers, NotAServerThatNeverAnswersOrHangsUp) {
+  int silent[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, silent), 0);
+  EXPECT_FALSE(platform::XServerAnswers(silent[0], 100ms));
+  close(silent[1]);
+
+  int closed[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, closed), 0);
+  close(closed[1]);
+  EXPECT_FALSE(platform::XServerAnswers(closed[0], 5s));
+}
+
+// ---- the probe as a whole ----
+
+// A listening socket nobody accepts on: whether the probe connected shows in its queue.
+class Listener {
+ public:
+  explicit Listener(const std::string& path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(fd_, 8), 0);
+  }
+  ~Listener() { close(fd_); }
+  bool Connected() const {
+    const int connection = accept(fd_, nullptr, nullptr);
+    if (connection < 0) return false;
+    close(connection);
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The environment of one Wayland session with a compositor that never answers; restored after.
+class ProbeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime_.isValid());
+    for (const char* name : kVariables)
+      saved_.emplace_back(name, qgetenv(name), qEnvironmentVariableIsSet(name));
+    for (const char* name : kVariables) qunsetenv(name);
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+    qputenv("WAYLAND_DISPLAY", "silent");
+    listener_ = std::make_unique<Listener>((runtime_.path() + "/silent").toStdString());
+  }
+  void TearDown() override {
+    for (const auto& [name, value, set] : saved_) {
+      if (set) {
+        qputenv(name, value);
+      } else {
+        qunsetenv(name);
+      }
+    }
+  }
+  static constexpr const char* kVariables[] = {
+      "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+      "DISPLAY",         "QT_QPA_PLATFORM", "QT_WAYLAND_DISABLE_WINDOWDECORATION"};
+  QTemporaryDir runtime_;
+  std::vector<std::tuple<const char*, QByteArray, bool>> saved_;
+  std::unique_ptr<Listener> listener_;
+};
+
+TEST_F(ProbeTest, AsksNothingWhereTheUserNamedAPlatformOtherThanWayland) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  EXPECT_EQ(platform::Choose(platform::Probe({})).platform, "offscreen");
+  qunsetenv("QT_QPA_PLATFORM");
+  EXPECT_EQ(platform::Choose(platform::Probe({.platform = "xcb"})).platform, "xcb");
+  EXPECT_FALSE(listener_->Connected());
+}
+
+TEST_F(ProbeTest, AsksTheCompositorOtherwiseAndGivesUpOnIt) {
+  const platform::Session session = platform::Probe({});
+  EXPECT_TRUE(listener_->Connected());
+  EXPECT_EQ(session.compositor.answer, Answer::kSilent);
+}
+
+TEST_F(ProbeTest, LeavesAHandedOverConnectionAlone) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  qputenv("WAYLAND_SOCKET", QByteArray::number(fds[0]));
+  const platform::Choice choice = platform::Choose(platform::Probe({}));
+  EXPECT_EQ(choice.platform, "wayland");
+  EXPECT_FALSE(choice.own_title_bar);
+  EXPECT_FALSE(listener_->Connected());
+  char byte = 0;
+  EXPECT_EQ(recv(fds[1], &byte, 1, MSG_DONTWAIT), -1) << "the probe wrote to the handed socket";
+  EXPECT_EQ(errno, EAGAIN);
+  EXPECT_EQ(fcntl(fds[0], F_GETFD), FD_CLOEXEC) << "the handed socket was closed";
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST_F(ProbeTest, NamesAMissingRuntimeFolderAsTheReason) {
+  qunsetenv("XDG_RUNTIME_DIR");
+  const platform::Session session = platform::Probe({});
+  EXPECT_EQ(session.compositor.answer, Answer::kUnreachable);
+  EXPECT_EQ(session.compositor.error, "XDG_RUNTIME_DIR is not set");
+}
+
+// ---- finding the plugin ----
+
+TEST(WaylandPluginInstalled, LooksWhereQtLooks) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const std::filesystem::path base = root.path().toStdString();
+  const std::filesystem::path qt = base / "qt", named = base / "named", extra = base / "extra";
+  for (const auto& dir : {qt / "platforms", named, extra / "platforms"}) {
+    std::filesystem::create_directories(dir);
+  }
+  std::ofstream(named / "libqwayland-generic.so") << "";
+  std::ofstream(extra / "platforms" / "libqwayland-egl.so") << "";
+  const QByteArray saved_path = qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+  const QByteArray saved_plugins = qgetenv("QT_PLUGIN_PATH");
+  qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+  qunsetenv("QT_PLUGIN_PATH");
+
+  EXPECT_FALSE(platform::WaylandPluginInstalled("", qt));
+  EXPECT_TRUE(platform::WaylandPluginInstalled(named.string(), qt));  // -platformpluginpath
+  qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", named.c_str());
+  EXPECT_TRUE(platform::WaylandPluginInstalled("", qt));
+  // The command line's folder replaces the variable's, as in Qt.
+  EXPECT_FALSE(platform::WaylandPluginInstalled((base / "qt").string(), qt));
+  qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+  qputenv("QT_PLUGIN_PATH", ("/nowhere:" + extra.string()).c_str());
+  EXPECT_TRUE(platform::WaylandPluginInstalled("", qt));
+
+  qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", saved_path);
+  qputenv("QT_PLUGIN_PATH", saved_plugins);
+}
+
+// ---- the one line of a fatal failure ----
+
+struct CauseCase {
+  const char* name;
+  std::vector<platform::HeldMessage> held;
+  const char* cause;
+};
+
+TEST(FatalCause, NamesWhatThePlatformPluginSaidNotTheNoticesBesideIt) {
+  const QString fatal = QStringLiteral(
+      "This application failed to start because no Qt platform plugin could be initialized. "
+      "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: xcb.");
+  const platform::HeldMessage locale{
+      QtWarningMsg, QString(),
+      QStringLiteral("Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is "
+                     "not UTF-8.\nQt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" "
+                     "instead.")};
+  const platform::HeldMessage search{
+      QtDebugMsg, QStringLiteral("qt.core.plugin.factoryloader"),
+      QStringLiteral("checking directory path \"/usr/lib/qt6/plugins/platforms\" ...")};
+  const platform::HeldMessage x{QtWarningMsg, QStringLiteral("qt.qpa.xcb"),
+                                QStringLiteral("could not connect to display :9")};
+  const platform::HeldMessage found{
+      QtInfoMsg, QStringLiteral("qt.qpa.plugin"),
+      QStringLiteral(
+          "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.")};
+  const platform::HeldMessage missing{
+      QtWarningMsg, QStringLiteral("qt.qpa.plugin"),
+      QStringLiteral("Could not find the Qt platform plugin \"loan-none\" in \"\"")};
+  const platform::HeldMessage libwayland{
+      QtWarningMsg, QString(),
+      QStringLiteral("error: XDG_RUNTIME_DIR is invalid or not set in the environment.")};
+  const platform::HeldMessage no_display{
+      QtCriticalMsg, QString(),
+      QStringLiteral("Failed to create wl_display (No such file or directory)")};
+  const platform::HeldMessage wayland_found{
+      QtInfoMsg, QStringLiteral("qt.qpa.plugin"),
+      QStringLiteral(
+          "Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found.")};
+  const CauseCase cases[] = {
+      {"no Wayland runtime folder",
+       {libwayland, no_display, wayland_found},
+       "Failed to create wl_display (No such file or directory)"},
+      {"an X display nobody serves", {x, found}, "could not connect to display :9"},
+      {"under a locale that is not UTF-8", {locale, x, found}, "could not connect to display :9"},
+      {"with the plugin search logged",
+       {search, search, x, found},
+       "could not connect to display :9"},
+      {"a plugin that is not there",
+       {locale, missing},
+       "Could not find the Qt platform plugin \"loan-none\""},
+      {"only the plugin loader's notice",
+       {search, found},
+       "Could not load the Qt platform plugin \"xcb\" even though it was found."},
+      {"nothing before the fatal message",
+       {locale},
+       "This application failed to start because no Qt platform plugin could be initialized. "
+       "Reinstalling the application may fix this problem."},
+  };
+  for (const CauseCase& c : cases) {
+    EXPECT_EQ(platform::FatalCause(c.held, fatal).toStdString(), c.cause) << c.name;
   }
 }
 

@@ -3,19 +3,43 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Where no window can be opened, the program says so in one line that names what is missing
-# and exits with code 1, instead of Qt's abort and its advice to reinstall.
+# and exits with code 1, instead of Qt's abort and its advice to reinstall, and does so at once
+# even beside a Wayland compositor that never answers (each start has 20 s).
 set -euo pipefail
 binary=${1:?usage: cannot-start.sh path/to/loan}
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/loan-cannot-start.XXXXXX")
-trap 'rm -rf "$runtime"' EXIT
+silent_pid=""
+trap '[[ -n $silent_pid ]] && kill "$silent_pid" 2>/dev/null; rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 failures=0
+
+# A compositor that takes connections and never answers, at $runtime/silent.
+/usr/bin/python3 -c 'import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(16)
+held = []
+while True:
+    held.append(server.accept()[0])' "$runtime/silent" &
+silent_pid=$!
+for ((i = 0; i < 100; i++)); do
+  [[ -S $runtime/silent ]] && break
+  sleep 0.1
+done
+[[ -S $runtime/silent ]] || { echo "[cannot-start] FAIL: the silent compositor did not start" >&2; exit 1; }
 
 # name | environment (beside a private XDG_RUNTIME_DIR) | text the one line must hold
 cases=(
   "no display at all||no display: neither WAYLAND_DISPLAY nor DISPLAY is set"
   "an X display nobody serves|DISPLAY=:9999|could not connect to display :9999"
-  "a Wayland socket that does not exist|WAYLAND_DISPLAY=loan-none|cannot open a window on wayland"
+  "a Wayland socket that does not exist|WAYLAND_DISPLAY=loan-none|cannot reach the Wayland compositor"
+  "no runtime folder for the Wayland socket|WAYLAND_DISPLAY=loan-none XDG_RUNTIME_DIR=|XDG_RUNTIME_DIR is not set"
+  "Wayland named, no runtime folder|WAYLAND_DISPLAY=loan-none XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland|cannot open a window on wayland: Failed to create wl_display"
+  "neither the compositor nor the X display there|WAYLAND_DISPLAY=loan-none DISPLAY=:9999|the X display does not answer"
+  "a silent compositor, a platform named on the command line|WAYLAND_DISPLAY=silent -- -platform loan-none|Could not find the Qt platform plugin \"loan-none\""
+  "a silent compositor, X named in QT_QPA_PLATFORM|WAYLAND_DISPLAY=silent DISPLAY=:9999 QT_QPA_PLATFORM=xcb|could not connect to display :9999"
+  "the plugin search logged|DISPLAY=:9999 QT_DEBUG_PLUGINS=1|cannot open a window on xcb: could not connect to display :9999"
+  "a locale that is not UTF-8|DISPLAY=:9999 LANG=C|cannot open a window on xcb: could not connect to display :9999"
   "a platform plugin that is not installed|DISPLAY=:9999 QT_QPA_PLATFORM=loan-none|Could not find the Qt platform plugin \"loan-none\""
   "a platform named on the command line|DISPLAY=:9999 -- -platform loan-none|cannot open a window on loan-none: Could not find the Qt platform plugin \"loan-none\""
   "an X display named on the command line|-- -display :9999|could not connect to display :9999"

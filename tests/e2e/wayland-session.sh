@@ -58,7 +58,8 @@ start_compositor() { # weston|mutter [output scale, weston only]
       # weston with XWayland: an X server for X11 programs, decorated by weston's window manager.
       require_tools weston Xwayland
       weston --backend=headless-backend.so --use-pixman --xwayland --socket="$WAYLAND_SOCKET_NAME" \
-        --width=1024 --height=768 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
+        --width=1024 --height=768 --scale="${2:-1}" --idle-time=0 --log="$SESSION_DIR/weston.log" \
+        >/dev/null 2>&1 &
       ;;
     mutter)
       require_tools mutter

@@ -63,9 +63,9 @@ TEST(CaptionBar, GrowsWithTheWindowsText) {
 }
 
 TEST(CaptionBar, IsNotWantedOffWayland) {
-  qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+  toolkit::CaptionBar::SetWanted(true);
   EXPECT_FALSE(toolkit::CaptionBar::Wanted());  // the tests run on the offscreen platform
-  qunsetenv("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+  toolkit::CaptionBar::SetWanted(false);
 }
 
 }  // namespace
