@@ -7,6 +7,7 @@
 #include <TApplication.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -47,7 +48,9 @@ TEST_F(WindowTest, EveryControlStandsWhereDeclared) {
     EXPECT_EQ(control->pos(), QPoint(scaled(declared.left), scaled(declared.top)));
     if (const auto* box = qobject_cast<const toolkit::TEdit*>(control)) {
       EXPECT_EQ(control->width(), scaled(declared.width));
-      EXPECT_EQ(control->height(), box->DesiredHeight());
+      // A line of the box's font measured on "0", and eight one-pixel borders.
+      EXPECT_EQ(control->height(),
+                QFontMetrics(box->font()).size(Qt::TextSingleLine, u"0"_s).height() + 8);
     } else if (qobject_cast<const toolkit::TLabel*>(control) != nullptr) {
       EXPECT_EQ(control->size(), control->sizeHint());
       // The replacement font must not make a caption much wider than it was designed.
@@ -215,6 +218,40 @@ TEST_F(WindowTest, KeyboardEntrySelectsAllAndAClickPlacesTheCaret) {
   QTest::mouseClick(form_->Edit3, Qt::LeftButton, {}, QPoint(2, form_->Edit3->height() / 2));
   ASSERT_EQ(QApplication::focusWidget(), form_->Edit3);
   EXPECT_FALSE(form_->Edit3->hasSelectedText());
+}
+
+// The first activation puts the focus into the loan amount box and selects what it holds, as
+// entering it from the keyboard does; so does moving into a box by Tab, Shift+Tab or the arrow
+// keys of a button.
+TEST(KeyboardEntry, SelectsTheWholeTextOfTheBoxEntered) {
+  TForm1 form;
+  form.Edit1->setText(u"10,000.02"_s);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_EQ(QApplication::focusWidget(), form.Edit1);
+  EXPECT_EQ(form.Edit1->selectedText(), u"10,000.02");
+
+  struct Case {
+    const char* name;
+    QWidget* from;
+    Qt::Key key;
+    toolkit::TEdit* entered;
+  };
+  const Case cases[] = {
+      {"Tab", form.Edit1, Qt::Key_Tab, form.Edit2},
+      {"Shift+Tab", form.Edit4, Qt::Key_Backtab, form.Edit3},
+      {"Left from a button", form.Button1, Qt::Key_Left, form.Edit4},
+      {"Right from a button", form.Button3, Qt::Key_Right, form.Edit1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.entered->setText(u"12.5"_s);
+    c.entered->setCursorPosition(2);
+    c.from->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(c.from, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_EQ(QApplication::focusWidget(), c.entered);
+    EXPECT_EQ(c.entered->selectedText(), u"12.5");
+  }
 }
 
 // Focus coming back from another window selects nothing new and keeps what the user left: the

@@ -4,6 +4,7 @@
 #include <TEdit.h>
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -47,6 +48,34 @@ TEST_F(TEditTest, SetTextOfAnotherTextReplacesIt) {
   EXPECT_EQ(changed.count(), 1);
   box_->Clear();
   EXPECT_EQ(box_->text(), u"");
+}
+
+// The height of one line of `font`, measured on "0" as the layout is.
+int LineHeight(const QFont& font) {
+  return QFontMetrics(font).size(Qt::TextSingleLine, u"0"_s).height();
+}
+
+// A box is as tall as a line of its font plus eight one-pixel border heights, whatever height it
+// was given, and follows each change of its font.
+TEST(TEdit, HeightIsALineOfItsFontAndEightBorderHeights) {
+  QWidget window;
+  auto* box = new toolkit::TEdit(&window);
+  EXPECT_EQ(box->height(), LineHeight(box->font()) + 8) << "as created";
+  box->setText(u"888.49"_s);
+  for (const int pixels : {11, 13, 16, 24, 40}) {
+    SCOPED_TRACE(pixels);
+    box->resize(89, 200);
+    QFont font = box->font();
+    font.setPixelSize(pixels);
+    font.setBold(pixels % 2 == 0);
+    box->setFont(font);
+    EXPECT_EQ(box->height(), LineHeight(font) + 8);
+    EXPECT_EQ(box->width(), 89);
+  }
+  // The same font again changes nothing, not even a height given in between.
+  box->resize(89, 50);
+  box->setFont(box->font());
+  EXPECT_EQ(box->height(), 50);
 }
 
 }  // namespace
