@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <cstdlib>
 
 #include "EnvironmentScope.h"
@@ -318,6 +319,35 @@ TEST_F(WindowTest, MaximisedWindowPlacesBoxesByTheirAnchors) {
   EXPECT_EQ(form_->Label1->geometry(), label1);
 }
 
+// Maximised, the window tells the window manager it may grow to the screen but not shrink below its
+// design; restored, it is fixed at its design again, with every control back in its place. Both
+// for a window maximised while shown and for one started maximised.
+TEST_F(WindowTest, MaximisedWindowMayGrowAndIsFixedAgainWhenRestored) {
+  const QSize design = form_->size();
+  const QRect edit2 = form_->Edit2->geometry();
+  const QSize screen = form_->screen()->availableGeometry().size();
+  TForm1 started_maximised;
+  started_maximised.setWindowState(Qt::WindowMaximized);
+  started_maximised.show();
+  form_->showMaximized();
+  for (TForm1* form : {form_.get(), &started_maximised}) {
+    SCOPED_TRACE(form == form_.get() ? "maximised while shown" : "started maximised");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->width() > design.width(); }, 5000));
+    const QWindow* window = form->windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), design);
+    EXPECT_GE(window->maximumSize().width(), screen.width());
+    EXPECT_GE(window->maximumSize().height(), screen.height());
+    EXPECT_NE(form->Edit2->geometry(), edit2);
+
+    form->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == design; }, 5000));
+    EXPECT_EQ(window->minimumSize(), design);
+    EXPECT_EQ(window->maximumSize(), design);
+    EXPECT_EQ(form->Edit2->geometry(), edit2);
+  }
+}
+
 TEST_F(WindowTest, LoanAmountBoxReadsRightToLeftOnlyForRightToLeftLanguages) {
   EXPECT_EQ(form_->Edit1->layoutDirection(), Qt::LeftToRight);
   const toolkit::LanguageSupport saved = toolkit::SystemLanguageSupport();
@@ -343,6 +373,11 @@ TEST(ApplicationTitle, DerivedFromTheExecutableName) {
       {"/opt/x.y/LoanCalc", "Loancalc"},
       {"Loan", "Loan"},
       {"", ""},
+      // Letters beyond the first plane count as one character each (Deseret capital and small
+      // long I, U+10400 and U+10428).
+      {"/usr/bin/\U00010400\U00010400.BIN", "\U00010400\U00010428"},
+      {"/opt/\u00C4PFEL\U00010400", "\u00C4pfel\U00010428"},
+      {"\U00010428OAN.EXE", "\U00010428oan"},
   };
   for (const auto& [path, title] : cases) {
     EXPECT_EQ(toolkit::TApplication::TitleFromExecutablePath(QString::fromUtf8(path)),
