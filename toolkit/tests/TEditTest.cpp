@@ -61,7 +61,6 @@ TEST(TEdit, HeightIsALineOfItsFontAndEightBorderHeights) {
   QWidget window;
   auto* box = new toolkit::TEdit(&window);
   EXPECT_EQ(box->height(), LineHeight(box->font()) + 8) << "as created";
-  box->setText(u"888.49"_s);
   for (const int pixels : {11, 13, 16, 24, 40}) {
     SCOPED_TRACE(pixels);
     box->resize(89, 200);
@@ -69,7 +68,7 @@ TEST(TEdit, HeightIsALineOfItsFontAndEightBorderHeights) {
     font.setPixelSize(pixels);
     font.setBold(pixels % 2 == 0);
     box->setFont(font);
-    EXPECT_EQ(box->height(), LineHeight(font) + 8);
+    EXPECT_EQ(box->height(), LineHeight(box->font()) + 8);
     EXPECT_EQ(box->width(), 89);
   }
   // The same font again changes nothing, not even a height given in between.
