@@ -7,13 +7,17 @@
 #include <TApplication.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <cstdlib>
 
 #include "EnvironmentScope.h"
 #include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,7 +49,9 @@ TEST_F(WindowTest, EveryControlStandsWhereDeclared) {
     EXPECT_EQ(control->pos(), QPoint(scaled(declared.left), scaled(declared.top)));
     if (const auto* box = qobject_cast<const toolkit::TEdit*>(control)) {
       EXPECT_EQ(control->width(), scaled(declared.width));
-      EXPECT_EQ(control->height(), box->DesiredHeight());
+      // A line of the box's font measured on "0", and eight one-pixel borders.
+      EXPECT_EQ(control->height(),
+                QFontMetrics(box->font()).size(Qt::TextSingleLine, u"0"_s).height() + 8);
     } else if (qobject_cast<const toolkit::TLabel*>(control) != nullptr) {
       EXPECT_EQ(control->size(), control->sizeHint());
       // The replacement font must not make a caption much wider than it was designed.
@@ -165,9 +171,9 @@ TEST_F(WindowTest, TabCyclesThroughTheControlsBothWays) {
 }
 
 TEST_F(WindowTest, EnterInABoxComputesNothing) {
-  TypeInto(form_->Edit1, u"10000"_qs);
-  TypeInto(form_->Edit2, u"12"_qs);
-  TypeInto(form_->Edit3, u"12"_qs);
+  TypeInto(form_->Edit1, u"10000"_s);
+  TypeInto(form_->Edit2, u"12"_s);
+  TypeInto(form_->Edit3, u"12"_s);
   MessageBoxWatcher watcher;
   for (toolkit::TEdit* box : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4}) {
     box->setFocus(Qt::TabFocusReason);
@@ -191,9 +197,9 @@ TEST_F(WindowTest, ArrowKeysMoveBetweenButtonsAndEnterClicks) {
   QTest::keyClick(form_->Button2, Qt::Key_Left);
   EXPECT_EQ(QApplication::focusWidget(), form_->Button1);
 
-  form_->Edit1->setText(u"10000"_qs);
-  form_->Edit2->setText(u"12"_qs);
-  form_->Edit3->setText(u"12"_qs);
+  form_->Edit1->setText(u"10000"_s);
+  form_->Edit2->setText(u"12"_s);
+  form_->Edit3->setText(u"12"_s);
   QTest::keyClick(form_->Button1, Qt::Key_Return);
   EXPECT_EQ(form_->Edit4->text(), u"888.49");
   form_->Button2->setFocus(Qt::TabFocusReason);
@@ -203,16 +209,50 @@ TEST_F(WindowTest, ArrowKeysMoveBetweenButtonsAndEnterClicks) {
 }
 
 TEST_F(WindowTest, KeyboardEntrySelectsAllAndAClickPlacesTheCaret) {
-  form_->Edit2->setText(u"12.5"_qs);
+  form_->Edit2->setText(u"12.5"_s);
   form_->Edit1->setFocus(Qt::TabFocusReason);
   QTest::keyClick(form_->Edit1, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), form_->Edit2);
   EXPECT_EQ(form_->Edit2->selectedText(), u"12.5");
 
-  form_->Edit3->setText(u"360"_qs);
+  form_->Edit3->setText(u"360"_s);
   QTest::mouseClick(form_->Edit3, Qt::LeftButton, {}, QPoint(2, form_->Edit3->height() / 2));
   ASSERT_EQ(QApplication::focusWidget(), form_->Edit3);
   EXPECT_FALSE(form_->Edit3->hasSelectedText());
+}
+
+// The first activation puts the focus into the loan amount box and selects what it holds, as
+// entering it from the keyboard does; so does moving into a box by Tab, Shift+Tab or the arrow
+// keys of a button.
+TEST(KeyboardEntry, SelectsTheWholeTextOfTheBoxEntered) {
+  TForm1 form;
+  form.Edit1->setText(u"10,000.02"_s);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_EQ(QApplication::focusWidget(), form.Edit1);
+  EXPECT_EQ(form.Edit1->selectedText(), u"10,000.02");
+
+  struct Case {
+    const char* name;
+    QWidget* from;
+    Qt::Key key;
+    toolkit::TEdit* entered;
+  };
+  const Case cases[] = {
+      {"Tab", form.Edit1, Qt::Key_Tab, form.Edit2},
+      {"Shift+Tab", form.Edit4, Qt::Key_Backtab, form.Edit3},
+      {"Left from a button", form.Button1, Qt::Key_Left, form.Edit4},
+      {"Right from a button", form.Button3, Qt::Key_Right, form.Edit1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.entered->setText(u"12.5"_s);
+    c.entered->setCursorPosition(2);
+    c.from->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(c.from, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_EQ(QApplication::focusWidget(), c.entered);
+    EXPECT_EQ(c.entered->selectedText(), u"12.5");
+  }
 }
 
 // Focus coming back from another window selects nothing new and keeps what the user left: the
@@ -232,7 +272,7 @@ TEST_F(WindowTest, FocusBackFromAnotherWindowKeepsCaretAndSelection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TypeInto(form_->Edit1, u"10000"_qs);
+    TypeInto(form_->Edit1, u"10000"_s);
     form_->Edit1->setCursorPosition(c.selection_start < 0 ? c.caret : c.selection_start);
     for (int i = 0; i < std::abs(c.selection_length); ++i) {
       QTest::keyClick(form_->Edit1, c.selection_length > 0 ? Qt::Key_Right : Qt::Key_Left,
@@ -279,6 +319,35 @@ TEST_F(WindowTest, MaximisedWindowPlacesBoxesByTheirAnchors) {
   EXPECT_EQ(form_->Label1->geometry(), label1);
 }
 
+// Maximised, the window tells the window manager it may grow to the screen but not shrink below its
+// design; restored, it is fixed at its design again, with every control back in its place. Both
+// for a window maximised while shown and for one started maximised.
+TEST_F(WindowTest, MaximisedWindowMayGrowAndIsFixedAgainWhenRestored) {
+  const QSize design = form_->size();
+  const QRect edit2 = form_->Edit2->geometry();
+  const QSize screen = form_->screen()->availableGeometry().size();
+  TForm1 started_maximised;
+  started_maximised.setWindowState(Qt::WindowMaximized);
+  started_maximised.show();
+  form_->showMaximized();
+  for (TForm1* form : {form_.get(), &started_maximised}) {
+    SCOPED_TRACE(form == form_.get() ? "maximised while shown" : "started maximised");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->width() > design.width(); }, 5000));
+    const QWindow* window = form->windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), design);
+    EXPECT_GE(window->maximumSize().width(), screen.width());
+    EXPECT_GE(window->maximumSize().height(), screen.height());
+    EXPECT_NE(form->Edit2->geometry(), edit2);
+
+    form->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == design; }, 5000));
+    EXPECT_EQ(window->minimumSize(), design);
+    EXPECT_EQ(window->maximumSize(), design);
+    EXPECT_EQ(form->Edit2->geometry(), edit2);
+  }
+}
+
 TEST_F(WindowTest, LoanAmountBoxReadsRightToLeftOnlyForRightToLeftLanguages) {
   EXPECT_EQ(form_->Edit1->layoutDirection(), Qt::LeftToRight);
   const toolkit::LanguageSupport saved = toolkit::SystemLanguageSupport();
@@ -304,6 +373,11 @@ TEST(ApplicationTitle, DerivedFromTheExecutableName) {
       {"/opt/x.y/LoanCalc", "Loancalc"},
       {"Loan", "Loan"},
       {"", ""},
+      // Letters beyond the first plane count as one character each (Deseret capital and small
+      // long I, U+10400 and U+10428).
+      {"/usr/bin/\U00010400\U00010400.BIN", "\U00010400\U00010428"},
+      {"/opt/\u00C4PFEL\U00010400", "\u00C4pfel\U00010428"},
+      {"\U00010428OAN.EXE", "\U00010428oan"},
   };
   for (const auto& [path, title] : cases) {
     EXPECT_EQ(toolkit::TApplication::TitleFromExecutablePath(QString::fromUtf8(path)),

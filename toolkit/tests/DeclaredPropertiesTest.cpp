@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using toolkit::UnreadableDeclarations;
@@ -103,6 +105,23 @@ TEST(DeclaredProperties, UnknownNamesAndUnreadableValuesAreReported) {
   }
 }
 
+// Qt keeps bookkeeping of its own in dynamic properties named "_q_...", here those a style sheet
+// leaves on the controls it sizes and sets fonts for; none of them is a declaration.
+TEST(DeclaredProperties, QtsOwnPropertiesAreNotDeclarations) {
+  DeclaredForm declared({On::Edit, "anchors", QStringLiteral("akRight")});
+  declared.form.setStyleSheet(u"QLineEdit { font-size: 20px; min-width: 60px; }"_s);
+  declared.form.show();
+  declared.form.ensurePolished();
+  declared.edit->ensurePolished();
+  QStringList bookkeeping;
+  for (const QByteArray& name : declared.edit->dynamicPropertyNames()) {
+    if (name.startsWith("_q_")) bookkeeping << QString::fromLatin1(name);
+  }
+  ASSERT_FALSE(bookkeeping.isEmpty()) << "this Qt left no bookkeeping to test with";
+  EXPECT_EQ(UnreadableDeclarations(declared.form), QStringList())
+      << bookkeeping.join(u' ').toStdString();
+}
+
 // What qWarning() printed while an instance lived.
 class WarningRecorder {
  public:
@@ -130,10 +149,9 @@ TEST(DeclaredProperties, TheFormWarnsOnceWhenItIsBuiltFromTheDeclarations) {
   WarningRecorder recorder;
   declared.form.ensurePolished();
   declared.form.ensurePolished();
-  EXPECT_EQ(
-      recorder.Warnings().count(
-          u"Edit1: unreadable declared property anchors = \"[akLeft, akTopp]\" is ignored"_qs),
-      1);
+  EXPECT_EQ(recorder.Warnings().count(
+                u"Edit1: unreadable declared property anchors = \"[akLeft, akTopp]\" is ignored"_s),
+            1);
 }
 
 }  // namespace
