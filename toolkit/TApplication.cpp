@@ -6,6 +6,7 @@
 #include <FloatingPointUnit.h>
 
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -30,7 +31,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   for (const char* name : {":/MAINICON", ":/MAINICON-64", ":/MAINICON-128"}) {
     // Read as PNG only: for a resource without a suffix Qt would load every image format
     // plugin to ask it (about 300 KiB and a few milliseconds of start-up).
-    QImageReader reader(QString::fromLatin1(name), "PNG");
+    const QString path = QString::fromLatin1(name);
+    if (!QFile::exists(path)) continue;  // programs without the icon resource, such as tests
+    QImageReader reader(path, "PNG");
     reader.setAutoDetectImageFormat(false);
     const QImage rendering = reader.read();
     if (!rendering.isNull()) icon.addPixmap(QPixmap::fromImage(rendering));
