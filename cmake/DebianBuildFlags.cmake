@@ -22,6 +22,11 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
                   COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(loan_debian_${kind} UNIX_COMMAND "${flags}")
 endforeach()
+# The build tree's paths too (generated sources, the compiler's working directory), wherever
+# it lies, become the same relative ones: the packaged program's build id is a checksum of its
+# debug information, paths included. The later map wins where both match.
+list(APPEND loan_debian_CXXFLAGS "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+
 # dpkg 1.22 (Debian 13) adds stack clash protection and control-flow protection to
 # hardening=+all; older ones (Debian 12) do not, so the same program is built with them there too.
 include(CheckCXXCompilerFlag)

@@ -16,6 +16,8 @@ installed_files() { # app-id man-page-suffix
     share/doc/loan/changelog.gz \
     share/doc/loan/copyright \
     "share/icons/hicolor/32x32/apps/$1.png" \
+    "share/icons/hicolor/64x64/apps/$1.png" \
+    "share/icons/hicolor/128x128/apps/$1.png" \
     "share/icons/hicolor/scalable/apps/$1.svg" \
     "share/man/man1/loan.1$2" \
     "share/metainfo/$1.metainfo.xml" | LC_ALL=C sort
@@ -104,9 +106,13 @@ check_installed_tree() { # prefix-dir app-id man-page-suffix version
   grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lists no release $version"
   output=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1) || fail "appstreamcli validate-tree: $output"
 
-  local png=$root/share/icons/hicolor/32x32/apps/$id.png
-  [[ $(head -c 8 "$png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$id.png is not a PNG file"
-  [[ $(png_size "$png") == "32 32" ]] || fail "$id.png is $(png_size "$png") pixels, installed as 32x32"
+  local size png
+  for size in 32 64 128; do
+    png=$root/share/icons/hicolor/${size}x$size/apps/$id.png
+    [[ $(head -c 8 "$png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "${size}x$size/apps/$id.png is not a PNG file"
+    [[ $(png_size "$png") == "$size $size" ]] ||
+      fail "${size}x$size/apps/$id.png is $(png_size "$png") pixels"
+  done
   grep -q '<svg[ >]' "$root/share/icons/hicolor/scalable/apps/$id.svg" || fail "$id.svg holds no <svg> element"
 
   check_man_page "$root/share/man/man1/loan.1$man_suffix" "$version"
