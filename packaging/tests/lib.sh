@@ -40,6 +40,21 @@ xml_element() { # file element: the text of its first occurrence
   sed -n "s:.*<$2\( [^>]*\)\{0,1\}>\([^<]*\)</$2>.*:\2:p" "$1" | head -n 1
 }
 
+# appstreamcli validate or validate-tree with every check, pedantic hints included: nothing may be
+# reported. AppStream 1.0 (Debian 13) wants the developer as <developer><name>, and deprecates
+# the <developer_name> of before, which 0.16 (Debian 12) alone knows; under 0.16 its remark
+# that <developer> is unknown is the one expected.
+appstream_check() { # validate|validate-tree path
+  local report remarks version
+  report=$(appstreamcli "$1" --no-net --strict --pedantic --explain "$2" 2>&1) || true
+  remarks=$(grep '^[EWIP]: ' <<<"$report" || true)
+  version=$(appstreamcli --version | sed -n 's/^AppStream[^0-9]*\([0-9][0-9.]*\).*/\1/p' | head -n 1)
+  if [[ $version == 0.* ]]; then
+    remarks=$(grep -v '^I: [^ ]*: unknown-tag developer$' <<<"$remarks" || true)
+  fi
+  [[ -z $remarks ]] || fail "appstreamcli $version $1 has remarks on $2:"$'\n'"$report"
+}
+
 png_size() { # file: "width height" from the IHDR chunk
   od -An -tu1 -j16 -N8 "$1" |
     awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
@@ -104,7 +119,7 @@ check_installed_tree() { # prefix-dir app-id man-page-suffix version
     fail "the metainfo launches '$(xml_element "$metainfo" launchable)', the entry is installed as $id.desktop"
   [[ $(xml_element "$metainfo" binary) == loan ]] || fail "the metainfo provides the binary '$(xml_element "$metainfo" binary)'"
   grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lists no release $version"
-  output=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1) || fail "appstreamcli validate-tree: $output"
+  appstream_check validate-tree "$root"
 
   local size png
   for size in 32 64 128; do
