@@ -9,7 +9,8 @@
 #   - `make package` in the release tarball that `make dist` makes of it, which has no .git;
 #   - plain CMake, as a distribution builds: another clone, the icons' file times changed, a build
 #     directory outside the sources, `cmake --build` and `cpack` under umask 077.
-# Every time stamp in the package is the commit's.
+# Every time stamp in the package is the commit's. `ninja package_source` packs what `make dist`
+# packs.
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=packaging/tests/lib.sh
@@ -46,7 +47,7 @@ make_package() { # directory locale time-zone umask
     cd "$1"
     umask "$4"
     export LC_ALL=$2 TZ=$3
-    make package JOBS="$jobs" >package.log 2>&1 || fail "make package in $1: $(tail -20 package.log)"
+    make package JOBS="$jobs" >"$1.package.log" 2>&1 || fail "make package in $1: $(tail -20 "$1.package.log")"
   )
 }
 
@@ -97,4 +98,14 @@ done
 stamps=$(dpkg-deb --fsys-tarfile "${debs[0]}" | TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort -u)
 [[ $stamps == "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" ]] ||
   fail "the package's files are not dated by the commit ($(date -u -d "@$epoch")): $stamps"
+# `ninja package_source` packs the same files as `make dist`, dated the same way.
+cpack --config "$clone/build/release/CPackSourceConfig.cmake" -B "$work/source-package" \
+  >"$work/source-package.log" 2>&1 || fail "cpack of the sources: $(tail -20 "$work/source-package.log")"
+mkdir "$work/from-dist" "$work/from-cpack"
+tar -xzf "$clone/$tarball" -C "$work/from-dist"
+tar -xzf "$work/source-package/$(basename "$tarball")" -C "$work/from-cpack" ||
+  fail "package_source made no $(basename "$tarball")"
+differences=$(diff -r "$work/from-dist" "$work/from-cpack") ||
+  fail "package_source and make dist pack different sources:"$'\n'"$differences"
+
 echo "reproducible: $(basename "${debs[0]}") $(sha256sum <"${debs[0]}" | cut -c1-16)... from the clone, from $(basename "$tarball") and from plain CMake"
