@@ -6,6 +6,8 @@
 # how they were called: as a user it installs through sudo, which empties the environment as
 # sudo does, and apt-get still runs without questions and waits for a held lock; as root it
 # needs no sudo; with everything installed it runs no apt-get at all.
+# The stand-ins' bodies are in single quotes: they expand their variables when they run.
+# shellcheck disable=SC2016
 set -euo pipefail
 # shellcheck source=packaging/tests/lib.sh
 source "$(dirname "$0")/lib.sh"
