@@ -34,9 +34,22 @@ every_object_has() { # flag why
   echo "$2; every one of the $total objects is compiled with $1"
 }
 
+# Control-flow protection is marked as x86's CET on x86, as AArch64's BTI and PAC on arm64
+# (Debian 13's hardening-check reports both); only the architecture's own must say yes.
+architecture=$(dpkg-deb -f "$deb" Architecture)
+case $architecture in
+  amd64 | i386) foreign="Branch Protection" ;;
+  arm64) foreign="Control flow integrity" ;;
+  *) foreign="" ;;
+esac
+
 while IFS= read -r line; do
   feature=${line%%:*} feature=${feature# } verdict=${line#*: }
   [[ $verdict == yes* ]] && continue
+  if [[ $feature == "$foreign" ]]; then
+    echo "$feature: not a feature of $architecture"
+    continue
+  fi
   case "$feature: $verdict" in
     # It counts calls to the checked __*_chk functions; where the compiler proves every copy
     # in bounds it calls none.
