@@ -3,15 +3,12 @@
 
 # Convenience wrapper around the CMake presets. `make run` and `make test` do all the set-up:
 # `make run` installs only what building and running need, `make test` the test and fuzz tools too.
-.PHONY: run test deps deps-test deps-fuzz deps-all build build-tests unit asan suite fuzz bench screenshot package clean
+.PHONY: run test deps deps-test deps-fuzz deps-all build build-tests unit asan suite fuzz bench screenshot package dist clean
 
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
-# Builds of one commit are the same byte for byte: every time stamp is the last commit's.
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
-ifneq ($(SOURCE_DATE_EPOCH),)
-export SOURCE_DATE_EPOCH
-endif
+# Builds of one commit are the same byte for byte: CMake dates them by the last commit
+# (cmake/ReleaseDate.cmake), with make or without.
 
 deps:
 	@bash scripts/install-deps.sh run
@@ -68,7 +65,12 @@ screenshot: deps-test build
 	bash scripts/screenshot.sh build/release/app/loan docs/screenshot.png
 
 package: build
-	cd build/release && umask 022 && cpack
+	cd build/release && cpack
+
+# The release tarball of the last commit, build/loan-VERSION.tar.gz: what `git archive` packs,
+# with the commit's time in cmake/source-date-epoch, so that it builds the clone's package.
+dist:
+	@bash scripts/make-dist.sh build
 
 clean:
 	rm -rf build

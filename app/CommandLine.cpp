@@ -24,17 +24,67 @@ constexpr std::string_view kHelp =
     "Open the Loan Calculator window: the monthly instalment of a fixed-rate loan\n"
     "repaid in equal monthly payments, or the loan amount that a payment repays.\n"
     "\n"
-    "      --help      show this help and exit\n"
-    "      --version   show the version and exit\n"
+    "  -h, --help      show this help and exit\n"
+    "  -v, --version   show the version and exit\n"
     "\n"
     "Qt's standard options are understood, among them:\n"
     "  -platform NAME[:OPTIONS]  the window system plugin, e.g. xcb, wayland, offscreen\n"
     "  -display DISPLAY          the X display to open (xcb), e.g. :0\n"
     "  -platformpluginpath DIR   where to look for window system plugins\n"
     "  -platformtheme NAME       the platform theme plugin\n"
+    "  -style NAME               the widget style, e.g. Fusion\n"
     "\n"
-    "Without a display that can be opened, it says so in one line and exits with status 1.\n"
+    "Any other option, or an argument, is refused with exit status 2. Without a\n"
+    "display that can be opened, it says so in one line and exits with status 1.\n"
     "Full documentation: man loan\n";
+
+// Qt's own options, as Qt 6 takes them out of argv (QGuiApplication, QApplication, the xcb
+// plugin), each also with two dashes; `value` when the next argument is the option's.
+struct QtOption {
+  std::string_view name;
+  bool value;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"reverse", false},
+    {"testability", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"qdevel", false},
+    {"qdebug", false},
+};
+// The ones Qt also takes as -name=value.
+constexpr std::string_view kQtJoinedOptions[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+const QtOption* FindQtOption(std::string_view argument) {
+  if (argument.starts_with("--")) argument.remove_prefix(1);
+  if (!argument.starts_with('-')) return nullptr;
+  argument.remove_prefix(1);
+  for (const QtOption& option : kQtOptions) {
+    if (argument == option.name) return &option;
+  }
+  static constexpr QtOption kJoined{"", false};
+  for (std::string_view prefix : kQtJoinedOptions) {
+    if (argument.starts_with(prefix)) return &kJoined;
+  }
+  return nullptr;
+}
 
 constexpr std::string_view kVersion =
     "loan " LOAN_VERSION
@@ -47,21 +97,38 @@ constexpr std::string_view kVersion =
 
 }  // namespace
 
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out) {
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                     std::ostream& err) {
+  const auto refuse = [&err](std::string_view what, std::string_view argument) {
+    err << "loan: " << what << " '" << argument << "'; try 'loan --help'\n" << std::flush;
+    return 2;
+  };
+  bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (options_ended || !argument.starts_with('-') || argument == "-") {
+      return refuse("unexpected argument", argument);
+    }
     std::string_view answer;
-    if (argument == "--help") answer = kHelp;
-    if (argument == "--version") answer = kVersion;
-    if (answer.empty()) continue;
-    out << answer << std::flush;
-    return out ? 0 : 1;
+    if (argument == "--help" || argument == "-h") answer = kHelp;
+    if (argument == "--version" || argument == "-v") answer = kVersion;
+    if (!answer.empty()) {
+      out << answer << std::flush;
+      return out ? 0 : 1;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    const QtOption* option = FindQtOption(argument);
+    if (option == nullptr) return refuse("unknown option", argument);
+    if (option->value && ++i == argc) return refuse("no value given to the option", argument);
   }
   return std::nullopt;
 }
 
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv) {
-  std::optional<int> status = AnswerInformationRequest(argc, argv, std::cout);
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
+  std::optional<int> status = AnswerCommandLine(argc, argv, std::cout, std::cerr);
   // A full disk or a closed pipe must not pass for an answer.
   if (status == 0 && std::fflush(stdout) != 0) status = 1;
   if (status == 1) std::cerr << "loan: cannot write to standard output\n";

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: The Loan authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The two requests every Linux program answers without starting up: --help and --version.
-// Everything else on the command line is left to Qt, which takes its own options (-platform,
-// -display, ...) out of argv when the application object is created.
+// The command line, read before Qt starts, so that it needs no display: --help (-h) and
+// --version (-v) are answered, Qt's own options (-platform, -display, -style, ...) are left to
+// Qt, which takes them out of argv when the application object is created, and anything else
+// is refused, as command-line programs do: the program opens no files and takes no other option.
 #pragma once
 
 #include <iosfwd>
@@ -11,12 +12,14 @@
 
 namespace app {
 
-// If an argument after the program name is --help or --version, writes the answer to out and
-// returns the exit status (0, or 1 if out could not be written); otherwise returns nothing and
-// writes nothing. Looks at no display, so it works where no window could be opened.
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out);
+// Returns nothing, and writes nothing, when the window is to be opened. Otherwise returns the
+// exit status: 0 after the help or the version was written to out (1 if out could not be
+// written), 2 after one line on err for an unknown option, an argument, or an option of Qt's
+// without its value. The first argument that decides, decides.
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                     std::ostream& err);
 
-// The same on standard output, for main().
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv);
+// The same on standard output and standard error, for main().
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv);
 
 }  // namespace app

@@ -15,7 +15,7 @@
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = app::AnswerInformationRequest(argc, argv)) return *status;
+  if (const auto status = app::AnswerCommandLine(argc, argv)) return *status;
   if (!platform::Prepare(argc, argv)) return EXIT_FAILURE;
   // The Wayland app id and the X11 desktop-file hint: shells match it to the desktop entry.
   toolkit::TApplication::setDesktopFileName(QStringLiteral(LOAN_APP_ID));

@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: The Loan authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# --help and --version answer on standard output with status 0 where no window could be opened;
-# every other argument is Qt's, and without a display the program says so in one line and ends
-# with status 1, as loan(1) says.
+# --help and --version (-h, -v) answer on standard output with status 0 where no window could be
+# opened; Qt's own options reach Qt, and without a display the program says so in one line and
+# ends with status 1; any other option or argument is refused in one line with status 2, as
+# loan(1) says.
 set -euo pipefail
 loan=$1 version=$2 year=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-command-line.XXXXXX")
@@ -40,12 +41,16 @@ expect_answer() { # what first-line arguments...
 
 # argument table: what is answered, its first line, the arguments
 expect_answer help "Usage: loan [QT-OPTION]..." --help
+expect_answer help "Usage: loan [QT-OPTION]..." -h
 expect_answer version "loan $version" --version
+expect_answer version "loan $version" -v
 expect_answer version "loan $version" -platform offscreen --version
 expect_answer help "Usage: loan [QT-OPTION]..." -display :0 --help
+expect_answer version "loan $version" -style=Fusion -reverse -v
+expect_answer help "Usage: loan [QT-OPTION]..." --help --frobnicate
 
 run --help
-for option in --version -platform -display; do
+for option in "-h, --help" "-v, --version" -platform -display; do
   grep -q -- "^ *$option " <<<"$out" || fail "--help does not list $option"
 done
 
@@ -59,13 +64,51 @@ env -u DISPLAY QT_QPA_PLATFORM=no-such-platform "$loan" --version >/dev/full 2>"
 ((status == 1)) || fail "--version into a full disk: status $status, not 1"
 grep -q "cannot write" "$work/err" || fail "--version into a full disk says nothing on stderr"
 
-# Near misses and Qt's own options are not answered: they reach Qt, which fails on the platform.
-for args in "--versions" "-help" "--help=all" "-version"; do
+# Refused: one line on stderr that quotes what was refused, nothing on stdout, status 2, before
+# any attempt at a window; the first argument that decides, decides. Table: what the line says |
+# the argument it quotes | the arguments.
+while IFS='|' read -r says refused args; do
+  # shellcheck disable=SC2086
+  run $args
+  ((status == 2)) || fail "loan $args: status $status, not 2 (stderr: $err)"
+  [[ -z $out ]] || fail "loan $args answered on stdout: $out"
+  [[ $err == "loan: $says '$refused'; try 'loan --help'" ]] || fail "loan $args says: $err"
+done <<'EOF'
+unknown option|--frobnicate|--frobnicate
+unknown option|--versions|--versions
+unknown option|--help=all|--help=all
+unknown option|-help|-help
+unknown option|-version|-version
+unknown option|-platform=xcb|-platform=xcb
+unknown option|-x|-style Fusion -x
+unknown option|--frobnicate|--frobnicate --help
+unexpected argument|foo.txt|foo.txt
+unexpected argument|foo.txt|-reverse foo.txt -h
+unexpected argument|-|-
+unexpected argument|-h|-- -h
+no value given to the option|-platform|-platform
+no value given to the option|--style|-reverse --style
+EOF
+
+# Qt's own options pass to Qt, which then fails on the platform (as in every run here).
+while read -r args; do
   # shellcheck disable=SC2086
   run $args
   [[ -z $out ]] || fail "loan $args answered on stdout: $out"
-  grep -q "no-such-platform" <<<"$err" || fail "loan $args did not reach Qt's platform start-up: $err"
-done
+  grep -q "no-such-platform" <<<"$err" || fail "loan $args did not reach Qt's platform start-up (status $status): $err"
+done <<'EOF'
+-style Fusion
+-style=Fusion
+--stylesheet=none.qss
+-reverse
+--reverse
+-qwindowtitle Loan -qwindowgeometry 300x400+10+10
+-geometry 300x400 -title Loan -name loan -session s1
+-display :99 -platformtheme none
+--platform no-such-platform
+-platformpluginpath /nonexistent -platform no-such-platform
+--
+EOF
 
 # No display at all, the default platform: one line that names what is missing, status 1.
 default_platform=yes run

@@ -16,6 +16,8 @@ installed_files() { # app-id man-page-suffix
     share/doc/loan/changelog.gz \
     share/doc/loan/copyright \
     "share/icons/hicolor/32x32/apps/$1.png" \
+    "share/icons/hicolor/64x64/apps/$1.png" \
+    "share/icons/hicolor/128x128/apps/$1.png" \
     "share/icons/hicolor/scalable/apps/$1.svg" \
     "share/man/man1/loan.1$2" \
     "share/metainfo/$1.metainfo.xml" | LC_ALL=C sort
@@ -36,6 +38,21 @@ desktop_key() { # file key
 
 xml_element() { # file element: the text of its first occurrence
   sed -n "s:.*<$2\( [^>]*\)\{0,1\}>\([^<]*\)</$2>.*:\2:p" "$1" | head -n 1
+}
+
+# appstreamcli validate or validate-tree with every check, pedantic hints included: nothing may be
+# reported. AppStream 1.0 (Debian 13) wants the developer as <developer><name>, and deprecates
+# the <developer_name> of before, which 0.16 (Debian 12) alone knows; under 0.16 its remark
+# that <developer> is unknown is the one expected.
+appstream_check() { # validate|validate-tree path
+  local report remarks version
+  report=$(appstreamcli "$1" --no-net --strict --pedantic --explain "$2" 2>&1) || true
+  remarks=$(grep '^[EWIP]: ' <<<"$report" || true)
+  version=$(appstreamcli --version | sed -n 's/^AppStream[^0-9]*\([0-9][0-9.]*\).*/\1/p' | head -n 1)
+  if [[ $version == 0.* ]]; then
+    remarks=$(grep -v '^I: [^ ]*: unknown-tag developer$' <<<"$remarks" || true)
+  fi
+  [[ -z $remarks ]] || fail "appstreamcli $version $1 has remarks on $2:"$'\n'"$report"
 }
 
 png_size() { # file: "width height" from the IHDR chunk
@@ -102,11 +119,15 @@ check_installed_tree() { # prefix-dir app-id man-page-suffix version
     fail "the metainfo launches '$(xml_element "$metainfo" launchable)', the entry is installed as $id.desktop"
   [[ $(xml_element "$metainfo" binary) == loan ]] || fail "the metainfo provides the binary '$(xml_element "$metainfo" binary)'"
   grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lists no release $version"
-  output=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1) || fail "appstreamcli validate-tree: $output"
+  appstream_check validate-tree "$root"
 
-  local png=$root/share/icons/hicolor/32x32/apps/$id.png
-  [[ $(head -c 8 "$png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$id.png is not a PNG file"
-  [[ $(png_size "$png") == "32 32" ]] || fail "$id.png is $(png_size "$png") pixels, installed as 32x32"
+  local size png
+  for size in 32 64 128; do
+    png=$root/share/icons/hicolor/${size}x$size/apps/$id.png
+    [[ $(head -c 8 "$png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "${size}x$size/apps/$id.png is not a PNG file"
+    [[ $(png_size "$png") == "$size $size" ]] ||
+      fail "${size}x$size/apps/$id.png is $(png_size "$png") pixels"
+  done
   grep -q '<svg[ >]' "$root/share/icons/hicolor/scalable/apps/$id.svg" || fail "$id.svg holds no <svg> element"
 
   check_man_page "$root/share/man/man1/loan.1$man_suffix" "$version"

@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=packaging/tests/lib.sh
 source "$here/lib.sh"
-cpack=$1 build=$2 id=$3 version=$4
+cpack=$1 build=$2 id=$3 version=$4 homepage=$5
 require_tools dpkg-deb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-package.XXXXXX")
@@ -33,6 +33,11 @@ names=$(tr ',|' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/[ (:].*//')
 for wanted in libqt6widgets6 fonts-liberation; do
   grep -qx "$wanted" <<<"$names" || fail "Depends lacks $wanted: $depends"
 done
+# Qt's Wayland plugin is optional, as Debian's Qt packages treat it: about 30 MiB that an X11
+# desktop does without.
+if grep -qx qt6-wayland <<<"$names"; then fail "Depends names qt6-wayland: $depends"; fi
+[[ $(field Recommends) == qt6-wayland ]] || fail "Recommends: $(field Recommends), not qt6-wayland"
+[[ $(field Homepage) == "$homepage" ]] || fail "Homepage: $(field Homepage), the project's is $homepage"
 
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort)
 require_same_files "the packaged files" "$(installed_files "$id" .gz)" "$listed"

@@ -23,8 +23,13 @@ if [[ -n $desktop ]]; then
   [[ $wm_class == *\""$startup_class"\"* ]] ||
     fail "the desktop entry's StartupWMClass=$startup_class does not match the window's $wm_class"
 fi
-timeout 5 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-  fail "the window has no 32x32 icon"
+# The title can be there a moment before the icon, on a loaded machine.
+has_icon() { timeout 5 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)'; }
+deadline=$((SECONDS + 5))
+until has_icon; do
+  ((SECONDS < deadline)) || fail "the window has no 32x32 icon"
+  sleep 0.1
+done
 
 timeout 5 wmctrl -i -c "$window" || fail "wmctrl could not ask the window to close"
 wait_exit 10
