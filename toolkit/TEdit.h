@@ -18,6 +18,13 @@ namespace toolkit {
 // follows its font: the font's text height plus eight border heights, whatever height it was
 // declared with.
 //
+// A text written by SetText that is wider than the box is drawn in a smaller font, just small
+// enough to show it whole: first a smaller size, down to four fifths of the window's own text
+// size, then a condensed width, down to QFont::Condensed. Its height stays the declared font's.
+// A text that even the smallest font cannot show whole is drawn in that font from its first
+// character, with a mark at each side where part of it is hidden. Whatever the user does to
+// the text (typing, pasting, deleting) brings the declared font back; a text that fits keeps it.
+//
 // The dynamic property "imeMode" = "imClose" closes the input method each time the box gets the
 // focus, where the user's language is typed through one; Qt offers no open/closed switch, so the
 // box asks the input method for Latin input and drops any composition in progress.
@@ -36,13 +43,33 @@ class TEdit : public QLineEdit {
   void SetText(const QString& text);
   void Clear() { SetText(QString()); }
 
+  // The font the box was given, which it shows unless a written text needs a smaller one.
+  const QFont& DeclaredFont() const { return declared_font_; }
+  // Whether part of the text is hidden on the box's left or right side; the box marks those sides.
+  struct HiddenSides {
+    bool left = false;
+    bool right = false;
+  };
+  HiddenSides Hidden() const;
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CloseInputMethod();
   void ApplyReadingOrder();
+  void FitWrittenText();
+  void ShowFont(const QFont& font);
+  int TextRoom() const;
+  bool Fits(const QFont& font) const;
+  QRect TextClip() const;
+
+  QFont declared_font_;
+  bool showing_written_text_ = false;
+  bool fitting_ = false;
 };
 
 }  // namespace toolkit
