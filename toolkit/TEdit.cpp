@@ -3,6 +3,7 @@
 
 #include "TEdit.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -11,8 +12,12 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QtGlobal>
 #include <algorithm>
 #include <limits>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 
 #include "LocaleSettings.h"
 #include "Scaling.h"
@@ -68,6 +73,21 @@ void TEdit::SetText(const QString& text) {
   // QLineEdit leaves the caret at the end and scrolls a long text there, which hides its first
   // digits: a long amount would be read wrong.
   setCursorPosition(0);
+  Announce(text);
+}
+
+void TEdit::Announce(const QString& text) {
+  // The focus stays on the button that was pressed, so a screen reader would say nothing of a
+  // result; before Qt 6.8 there is no way to ask it to (the README says how to reach the box).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  if (text.isEmpty()) return;
+  const QString name = accessibleName();
+  QAccessibleAnnouncementEvent announcement(
+      this, name.isEmpty() ? text : QStringLiteral("%1: %2").arg(name, text));
+  QAccessible::updateAccessibility(&announcement);
+#else
+  Q_UNUSED(text);
+#endif
 }
 
 void TEdit::FitWrittenText() {

@@ -24,6 +24,8 @@ namespace toolkit {
 // A text that even the smallest font cannot show whole is drawn in that font from its first
 // character, with a mark at each side where part of it is hidden. Whatever the user does to
 // the text (typing, pasting, deleting) brings the declared font back; a text that fits keeps it.
+// Where Qt can (6.8 and later), a written text is announced to screen readers with the box's
+// accessible name: "Payment: 888.49".
 //
 // The dynamic property "imeMode" = "imClose" closes the input method each time the box gets the
 // focus, where the user's language is typed through one; Qt offers no open/closed switch, so the
@@ -61,6 +63,7 @@ class TEdit : public QLineEdit {
  private:
   void CloseInputMethod();
   void ApplyReadingOrder();
+  void Announce(const QString& text);
   void FitWrittenText();
   void ShowFont(const QFont& font);
   int TextRoom() const;

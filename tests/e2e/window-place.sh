@@ -45,10 +45,13 @@ for ((i = 0; i < 100; i++)); do
   near "$fx" "$want_x" && near "$fy" "$want_y" && break
   sleep 0.05
 done
-near "$fx" "$want_x" && near "$fy" "$want_y" ||
+if ! near "$fx" "$want_x" || ! near "$fy" "$want_y"; then
   fail "the frame's corner is at $fx,$fy, expected $want_x,$want_y on a $X_SCREEN_SIZE screen"
+fi
 read -r x y w h < <(client_geometry "$win")
-near "$w" "$width" && near "$h" "$height" || fail "client area is ${w}x$h, expected ${width}x$height"
+if ! near "$w" "$width" || ! near "$h" "$height"; then
+  fail "client area is ${w}x$h, expected ${width}x$height"
+fi
 width=$w height=$h
 ((fy + frame_h <= screen_h && fx + frame_w <= screen_w)) ||
   fail "the frame ($fx,$fy ${frame_w}x$frame_h) reaches beyond the screen"
