@@ -51,6 +51,29 @@ struct LaidOutText {
 
 }  // namespace
 
+struct TEdit::Layout {
+  Layout(const QString& text, const QFont& font, Qt::LayoutDirection direction)
+      : text(text), font(font), direction(direction), laid_out(text, font, direction) {}
+  QString text;
+  QFont font;
+  Qt::LayoutDirection direction;
+  LaidOutText laid_out;
+};
+
+TEdit::~TEdit() = default;
+
+const TEdit::Layout& TEdit::LaidOut() const {
+  const Qt::LayoutDirection direction =
+      layoutDirection() == Qt::RightToLeft || text().isRightToLeft() ? Qt::RightToLeft
+                                                                     : Qt::LeftToRight;
+  if (layout_ == nullptr || layout_->text != text() || layout_->font != font() ||
+      layout_->direction != direction) {
+    layout_.reset();  // the old layout's memory goes before the new one is made
+    layout_ = std::make_unique<Layout>(text(), font(), direction);
+  }
+  return *layout_;
+}
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), declared_font_(font()) {
   setMaxLength(std::numeric_limits<int>::max());
   resize(width(), DesiredHeight());
@@ -142,10 +165,7 @@ bool TEdit::Fits(const QFont& font) const {
 
 TEdit::HiddenSides TEdit::Hidden() const {
   if (text().isEmpty()) return {};
-  const Qt::LayoutDirection direction =
-      layoutDirection() == Qt::RightToLeft || text().isRightToLeft() ? Qt::RightToLeft
-                                                                     : Qt::LeftToRight;
-  const LaidOutText laid_out(text(), font(), direction);
+  const LaidOutText& laid_out = LaidOut().laid_out;
   // The caret rectangle stands five pixels left of the caret's own position in the text.
   const qreal origin = cursorRect().x() + 5 - laid_out.line.cursorToX(cursorPosition());
   const QRectF drawn = laid_out.line.naturalTextRect().translated(origin, 0);

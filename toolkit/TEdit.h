@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <memory>
 
 namespace toolkit {
 
@@ -38,6 +39,7 @@ class TEdit : public QLineEdit {
   static constexpr int kBorderHeightsPerEdit = 8;
 
   explicit TEdit(QWidget* parent = nullptr);
+  ~TEdit() override;
 
   int DesiredHeight() const;
   // Replaces the text and shows it from its first character: the caret before it, nothing
@@ -69,6 +71,12 @@ class TEdit : public QLineEdit {
   int TextRoom() const;
   bool Fits(const QFont& font) const;
   QRect TextClip() const;
+
+  // The shown text laid out for Hidden(), kept while text, font and direction stay the same: a
+  // pasted text may be megabytes long, and the box is painted at every blink of its caret.
+  struct Layout;
+  mutable std::unique_ptr<Layout> layout_;
+  const Layout& LaidOut() const;
 
   QFont declared_font_;
   bool showing_written_text_ = false;
