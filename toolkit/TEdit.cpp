@@ -163,14 +163,42 @@ bool TEdit::Fits(const QFont& font) const {
   return used <= TextRoom();
 }
 
+qreal TEdit::TextOrigin() const {
+  // The caret rectangle stands five pixels left of the caret's own position in the text.
+  return cursorRect().x() + 5 - LaidOut().laid_out.line.cursorToX(cursorPosition());
+}
+
 TEdit::HiddenSides TEdit::Hidden() const {
   if (text().isEmpty()) return {};
-  const LaidOutText& laid_out = LaidOut().laid_out;
-  // The caret rectangle stands five pixels left of the caret's own position in the text.
-  const qreal origin = cursorRect().x() + 5 - laid_out.line.cursorToX(cursorPosition());
-  const QRectF drawn = laid_out.line.naturalTextRect().translated(origin, 0);
+  const QRectF drawn = LaidOut().laid_out.line.naturalTextRect().translated(TextOrigin(), 0);
   const QRect clip = TextClip();
   return {.left = drawn.left() < clip.left() - 1, .right = drawn.right() > clip.right() + 2};
+}
+
+qreal TEdit::BoundaryWithin(qreal limit, bool from_left) const {
+  // Character boundaries lie in visual order along a number, so a binary search finds the one
+  // nearest to `limit` on the side of the visible text.
+  const QTextLine& line = LaidOut().laid_out.line;
+  const qreal origin = TextOrigin();
+  const auto x = [&](int position) { return origin + line.cursorToX(position); };
+  const int length = static_cast<int>(text().size());
+  const bool increasing = x(length) >= x(0);
+  // The positions where the boundary stands inside `limit`, as a run at one end of 0..length.
+  const auto inside = [&](int position) {
+    return from_left ? x(position) >= limit : x(position) <= limit;
+  };
+  const bool run_at_end = increasing == from_left;
+  int low = 0;
+  int high = length;
+  while (low < high) {
+    const int middle = low + (high - low + (run_at_end ? 0 : 1)) / 2;
+    if (inside(middle)) {
+      run_at_end ? high = middle : low = middle;
+    } else {
+      run_at_end ? low = middle + 1 : high = middle - 1;
+    }
+  }
+  return inside(low) ? x(low) : limit;
 }
 
 void TEdit::paintEvent(QPaintEvent* event) {
@@ -178,22 +206,27 @@ void TEdit::paintEvent(QPaintEvent* event) {
   const HiddenSides hidden = Hidden();
   if (!hidden.left && !hidden.right) return;
   // A solid arrow as tall as a digit, pointing out of the box at each side where the text goes
-  // on, with a clear gap between it and the text.
+  // on, and nothing of a character cut by the box's edge or the arrow between them.
   const QRect clip = TextClip();
   const QFontMetrics metrics = fontMetrics();
   const int height = metrics.capHeight();
   const int width = std::max(3, height * 2 / 3);
   constexpr int kGap = 2;
   const int baseline = clip.y() + (clip.height() - metrics.height() + 1) / 2 + metrics.ascent();
+  const qreal caret = cursorRect().x() + 5;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   const auto mark = [&](int outer, int direction) {
     const int inner = outer - direction * (width - 1);
-    const int gap_end = inner - direction * kGap;
-    const int edge = direction > 0 ? clip.right() : clip.left();
-    painter.fillRect(QRect(QPoint(std::min(edge, gap_end), clip.top()),
-                           QPoint(std::max(edge, gap_end), clip.bottom())),
+    const qreal text_starts = BoundaryWithin(inner - direction * kGap, direction < 0);
+    // Where the caret stands in the arrow's place, it wins.
+    if (hasFocus() && (caret - text_starts) * direction >= 0) return;
+    const qreal edge = direction > 0 ? clip.right() + 1 : clip.left();
+    // The glyph that starts at the boundary may overhang it by its bearing; one pixel is kept.
+    const qreal clear_to = text_starts - direction * 1.0;
+    painter.fillRect(QRectF(QPointF(std::min(edge, clear_to), clip.top()),
+                            QPointF(std::max(edge, clear_to), clip.bottom() + 1)),
                      palette().color(QPalette::Base));
     const QPointF arrow[] = {{outer + direction * 0.5, baseline - height / 2.0},
                              {inner - direction * 0.5, qreal(baseline - height)},

@@ -71,6 +71,8 @@ class TEdit : public QLineEdit {
   int TextRoom() const;
   bool Fits(const QFont& font) const;
   QRect TextClip() const;
+  qreal TextOrigin() const;
+  qreal BoundaryWithin(qreal limit, bool from_left) const;
 
   // The shown text laid out for Hidden(), kept while text, font and direction stay the same: a
   // pasted text may be megabytes long, and the box is painted at every blink of its caret.
