@@ -125,7 +125,7 @@ QString InSeparatorsOf(QString text, const calc::NumberSeparators& separators) {
    u"1"_qs, {}, u"8.88487886783417E18"_qs}
 const WideResult kWideResults[] = {
     WIDE_RESULTS("C", "C"), WIDE_RESULTS("de_DE", "German"), WIDE_RESULTS("fr_FR", "French"),
-    WIDE_RESULTS("ar_EG", "Arabic"),
+    WIDE_RESULTS("ar_EG", "Arabic"), WIDE_RESULTS("he_IL", "Hebrew"),
 };
 #undef WIDE_RESULTS
 // clang-format on
@@ -172,9 +172,10 @@ TEST_P(WideResultTest, IsShownWholeInItsBox) {
   }
   const QString shown = InSeparatorsOf(c.shown, separators);
   ASSERT_EQ(box->text(), shown);
-  ASSERT_EQ(box->layoutDirection(), std::string_view(c.locale) == "ar_EG" && box == form_->Edit1
-                                        ? Qt::RightToLeft
-                                        : Qt::LeftToRight);
+  const bool right_to_left =
+      std::string_view(c.locale) == "ar_EG" || std::string_view(c.locale) == "he_IL";
+  ASSERT_EQ(box->layoutDirection(),
+            right_to_left && box == form_->Edit1 ? Qt::RightToLeft : Qt::LeftToRight);
   // In the box's own font the whole text takes more room than the box has: it would be cut.
   const ink::InkMask declared = InkOfWholeText(box, shown, box->DeclaredFont());
   ASSERT_GT(declared.bounds.width(), InkShownBy(box).bounds.width() + 2);

@@ -50,6 +50,17 @@ box=$("${reader[@]}" focused) || fail "no box took the focus after Shift+Tab"
 log "focused: $box"
 [[ $(json_field "data['name'] + ' ' + data['text']" <<<"$box") == "Payment 888.49" ]] ||
   fail "Shift+Tab from the Payment button reaches '$box', not the payment box with 888.49"
+# And Tab from the Loan button, the last in the tab order, wraps to the loan amount box.
+click_client "$win" "${LOAN_BUTTON[@]}"
+keys Tab
+for ((i = 0; i < 50; i++)); do
+  box=$("${reader[@]}" focused) || fail "no box took the focus after Tab"
+  [[ $(json_field "data['name']" <<<"$box") == "Loan Amount" ]] && break
+  sleep 0.1
+done
+log "focused: $box"
+[[ $(json_field "data['name'] + ' ' + data['text']" <<<"$box") == "Loan Amount 10,000.02" ]] ||
+  fail "Tab from the Loan button reaches '$box', not the loan amount box with 10,000.02"
 
 # Reset, then "Payment" on empty boxes: the message box must be announced as an alert.
 click_client "$win" "${RESET_BUTTON[@]}"

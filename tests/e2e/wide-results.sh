@@ -3,10 +3,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Wide results in the real window, read back from the screen by OCR (tesseract): results of 12,
-# 14 and 19 characters, wider than their box in its declared font, under C, de_DE, fr_FR and
-# ar_EG, each must be read whole from the box's pixels: every digit, every separator, the
-# exponent. With a second argument, at that Xft.dpi (192 = scale 2); with a third, the window
-# after each result is kept there as a picture.
+# 14 and 19 characters, wider than their box in its declared font, under C, de_DE, fr_FR, ar_EG
+# and he_IL (the Loan Amount box reading right to left in the last two), must each be read whole
+# from the box's pixels: every digit, every separator, the exponent. With a second argument, at
+# that Xft.dpi (192 = scale 2); with a third, the window after each result is kept there as a
+# picture named after the locale, the command and the result.
 # shellcheck source=tests/support/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
 
@@ -58,7 +59,7 @@ cases=(
   "19 Payment 4442439433917085000 - 8.88487886783417E18"
 )
 failures=()
-for locale in C de_DE fr_FR ar_EG; do
+for locale in C de_DE fr_FR ar_EG he_IL; do
   [[ $locale == C ]] && lc=C.UTF-8 || lc=$locale.UTF-8
   # Qt's separators, which the program writes and reads.
   case $locale in
@@ -66,6 +67,7 @@ for locale in C de_DE fr_FR ar_EG; do
     de_DE) decimal=, thousands=. ;;
     fr_FR) decimal=, thousands=$'\u202f' ;;
     ar_EG) decimal=$'\u066b' thousands=$'\u066c' ;;
+    he_IL) decimal=. thousands=, ;;
   esac
   in_locale() { local t=${1//,/$'\x01'}; t=${t//./$decimal}; echo "${t//$'\x01'/$thousands}"; }
   LC_ALL=$lc start_loan "$binary"
@@ -103,7 +105,7 @@ for locale in C de_DE fr_FR ar_EG; do
       read -r cx cy cw ch < <(client_geometry "$win")
       suffix=$([[ $dpi == 96 ]] || echo "-scale$((dpi / 96))")
       timeout 10 import -window root -crop "${cw}x$ch+$cx+$cy" +repage -strip \
-        -define png:exclude-chunks=date,time "$pictures/$locale-$command-${result//,/}$suffix.png"
+        -define png:exclude-chunks=date,time "$pictures/after-$locale-${command,,}-${result//,/}$suffix.png"
     fi
   done
   timeout 5 wmctrl -i -c "$win" || fail "wmctrl could not ask the window to close"
