@@ -139,8 +139,14 @@ void TForm::resizeEvent(QResizeEvent* event) {
   // A window manager may size a window whatever its hints say (IceWM does for a request from a
   // pager or wmctrl); the fixed layout then comes back at once, as after full screen. Only X11
   // lets a program size its own window.
-  if (windowState() == Qt::WindowNoState && size() != design_client_ &&
-      QGuiApplication::platformName() == u"xcb") {
+  // A window manager that insists (a tiling one) is given in to after a few tries, rather than
+  // answered for ever.
+  constexpr int kRestoreTries = 3;
+  if (size() == design_client_) {
+    size_restores_ = 0;
+  } else if (windowState() == Qt::WindowNoState && size_restores_ < kRestoreTries &&
+             QGuiApplication::platformName() == u"xcb") {
+    ++size_restores_;
     QTimer::singleShot(0, this, [this] {
       if (windowState() == Qt::WindowNoState && size() != design_client_) resize(design_client_);
     });

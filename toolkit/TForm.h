@@ -78,6 +78,7 @@ class TForm : public QWidget {
   bool created_ = false;
   bool watching_state_ = false;
   bool kept_on_screen_ = false;
+  int size_restores_ = 0;
   QWidget* caption_ = nullptr;
   int measured_text_height_ = 0;
   int activations_ = 0;
