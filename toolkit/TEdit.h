@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <memory>
 
 namespace toolkit {
 
@@ -18,6 +19,15 @@ namespace toolkit {
 // follows its font: the font's text height plus eight border heights, whatever height it was
 // declared with.
 //
+// A text written by SetText that is wider than the box is drawn in a smaller font, just small
+// enough to show it whole: first a smaller size, down to four fifths of the window's own text
+// size, then a condensed width, down to QFont::Condensed. Its height stays the declared font's.
+// A text that even the smallest font cannot show whole is drawn in that font from its first
+// character, with a mark at each side where part of it is hidden. Whatever the user does to
+// the text (typing, pasting, deleting) brings the declared font back; a text that fits keeps it.
+// Where Qt can (6.8 and later), a written text is announced to screen readers with the box's
+// accessible name: "Payment: 888.49".
+//
 // The dynamic property "imeMode" = "imClose" closes the input method each time the box gets the
 // focus, where the user's language is typed through one; Qt offers no open/closed switch, so the
 // box asks the input method for Latin input and drops any composition in progress.
@@ -29,6 +39,7 @@ class TEdit : public QLineEdit {
   static constexpr int kBorderHeightsPerEdit = 8;
 
   explicit TEdit(QWidget* parent = nullptr);
+  ~TEdit() override;
 
   int DesiredHeight() const;
   // Replaces the text and shows it from its first character: the caret before it, nothing
@@ -36,13 +47,42 @@ class TEdit : public QLineEdit {
   void SetText(const QString& text);
   void Clear() { SetText(QString()); }
 
+  // The font the box was given, which it shows unless a written text needs a smaller one.
+  const QFont& DeclaredFont() const { return declared_font_; }
+  // Whether part of the text is hidden on the box's left or right side; the box marks those sides.
+  struct HiddenSides {
+    bool left = false;
+    bool right = false;
+  };
+  HiddenSides Hidden() const;
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CloseInputMethod();
   void ApplyReadingOrder();
+  void Announce(const QString& text);
+  void FitWrittenText();
+  void ShowFont(const QFont& font);
+  int TextRoom() const;
+  bool Fits(const QFont& font) const;
+  QRect TextClip() const;
+  qreal TextOrigin() const;
+  qreal BoundaryWithin(qreal limit, bool from_left) const;
+
+  // The shown text laid out for Hidden(), kept while text, font and direction stay the same: a
+  // pasted text may be megabytes long, and the box is painted at every blink of its caret.
+  struct Layout;
+  mutable std::unique_ptr<Layout> layout_;
+  const Layout& LaidOut() const;
+
+  QFont declared_font_;
+  bool showing_written_text_ = false;
+  bool fitting_ = false;
 };
 
 }  // namespace toolkit

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "CaptionBar.h"
 #include "ColorNames.h"
@@ -122,6 +124,7 @@ void TForm::changeEvent(QEvent* event) {
 
 void TForm::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  KeepOnScreen();
   if (windowState() == Qt::WindowNoState && pos() != normal_position_) {
     previous_position_ = normal_position_;
     normal_position_ = pos();
@@ -130,7 +133,47 @@ void TForm::moveEvent(QMoveEvent* event) {
 
 void TForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (created_) ApplyAnchors();
+  if (!created_) return;
+  ApplyAnchors();
+  KeepOnScreen();
+  // A window manager may size a window whatever its hints say (IceWM does for a request from a
+  // pager or wmctrl); the fixed layout then comes back at once, as after full screen. Only X11
+  // lets a program size its own window.
+  // A window manager that insists (a tiling one) is given in to after a few tries, rather than
+  // answered for ever.
+  constexpr int kRestoreTries = 3;
+  if (size() == design_client_) {
+    size_restores_ = 0;
+  } else if (windowState() == Qt::WindowNoState && size_restores_ < kRestoreTries &&
+             QGuiApplication::platformName() == u"xcb") {
+    ++size_restores_;
+    QTimer::singleShot(0, this, [this] {
+      if (windowState() == Qt::WindowNoState && size() != design_client_) resize(design_client_);
+    });
+  }
+}
+
+void TForm::KeepOnScreen() {
+  // Once, as soon as the window manager has framed the window: only then is the frame's size
+  // known. The declared place stays wherever the whole frame fits the screen's free area.
+  if (kept_on_screen_ || !isVisible() || windowState() != Qt::WindowNoState ||
+      frameGeometry() == geometry() || screen() == nullptr) {
+    return;
+  }
+  kept_on_screen_ = true;
+  const QRect frame = frameGeometry();
+  const QRect free = screen()->availableGeometry();
+  // The least move that brings the frame inside; a frame larger than the screen keeps its title
+  // bar and left edge on it.
+  const auto fit = [](int start, int length, int free_start, int free_length) {
+    return std::max(free_start, std::min(start, free_start + free_length - length));
+  };
+  // At a fractional scale Qt's logical frame can be a device pixel smaller than the real one.
+  const qreal ratio = devicePixelRatioF();
+  const int slack = qFuzzyCompare(ratio, std::round(ratio)) ? 0 : 1;
+  const QPoint fitted(fit(frame.x(), frame.width() + slack, free.x(), free.width()),
+                      fit(frame.y(), frame.height() + slack, free.y(), free.height()));
+  if (fitted != frame.topLeft()) move(fitted);
 }
 
 std::vector<QWidget*> TForm::Controls() const {

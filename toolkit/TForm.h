@@ -29,6 +29,9 @@ namespace toolkit {
 //
 // bdRightToLeft reads right to left only where the user's language is written that way. A declared
 // property that is unknown or does not parse is ignored with a warning (DeclaredProperties.h).
+// The declared position holds wherever the whole frame fits the screen's available area; where
+// it does not, the window moves the least that makes it fit, once, when it is first framed. Sized
+// from outside in its normal state (X11 window managers can), it takes its fixed size back.
 // Where windows draw their own title bar (CaptionBar::Wanted()), it stands above the client area,
 // which keeps its declared size.
 class TForm : public QWidget {
@@ -69,10 +72,13 @@ class TForm : public QWidget {
   void ApplyAnchors();
   void WatchWindowState();
   void AddCaptionBar();
+  void KeepOnScreen();
   std::vector<QWidget*> Controls() const;
 
   bool created_ = false;
   bool watching_state_ = false;
+  bool kept_on_screen_ = false;
+  int size_restores_ = 0;
   QWidget* caption_ = nullptr;
   int measured_text_height_ = 0;
   int activations_ = 0;

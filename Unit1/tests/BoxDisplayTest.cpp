@@ -4,14 +4,17 @@
 // What the boxes show of their text: a result wider than its box from its first digit, and the
 // loan amount box reading right to left where the user's language does.
 #include <LocaleSettings.h>
+#include <Scaling.h>
 #include <Separators.h>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <optional>
 
+#include "InkMask.h"
 #include "WindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -53,70 +56,176 @@ QRect CaretOf(toolkit::TEdit* box) {
   return box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
 }
 
-// A box's face as drawn, cut to its first `width` columns.
-QImage LeftPart(toolkit::TEdit* box, int width) {
-  return box->grab().toImage().copy(0, 0, width, box->height());
+// What a box shows inside its border, read from its pixels. The caret is kept out of it by
+// leaving the focus elsewhere.
+ink::InkMask InkShownBy(toolkit::TEdit* box) {
+  const QImage image = box->grab().toImage();
+  const int border = qRound(kBorder * image.devicePixelRatio());
+  return ink::InkMaskOf(image, box->palette().color(QPalette::Base),
+                        image.rect().adjusted(border, border, -border, -border));
+}
+
+// The whole of `text` drawn on its own in `font`, at the box's pixel density and reading order.
+ink::InkMask InkOfWholeText(toolkit::TEdit* box, const QString& text, const QFont& font) {
+  const qreal ratio = box->devicePixelRatioF();
+  const QFontMetrics metrics(font);
+  QImage image(QSize(metrics.horizontalAdvance(text) + 40, metrics.height() + 20) * ratio,
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  const QColor base = box->palette().color(QPalette::Base);
+  image.fill(base);
+  {
+    QPainter painter(&image);
+    painter.setLayoutDirection(box->layoutDirection());
+    painter.setFont(font);
+    painter.setPen(box->palette().color(QPalette::Text));
+    painter.drawText(QPoint(20, 10 + metrics.ascent()), text);
+  }
+  return ink::InkMaskOf(image, base, image.rect());
+}
+
+// The box shows `text` whole, glyph for glyph as the font draws it: no character cut off, none
+// scrolled away, nothing drawn over it.
+void ExpectShowsWhole(toolkit::TEdit* box, const QString& text, const QFont& font) {
+  const ink::InkMask shown = InkShownBy(box);
+  const ink::InkMask whole = InkOfWholeText(box, text, font);
+  ASSERT_FALSE(whole.bounds.isEmpty());
+  ASSERT_EQ(shown.bounds.size(), whole.bounds.size())
+      << "the box shows ink " << shown.bounds.width() << " wide and " << shown.bounds.height()
+      << " high, the whole text is " << whole.bounds.width() << " by " << whole.bounds.height();
+  // Glyphs drawn at another fraction of a pixel differ in an edge pixel here and there.
+  EXPECT_LE(ink::DifferingPixels(shown.mask, whole.mask),
+            whole.bounds.width() * whole.bounds.height() / 20);
 }
 
 enum class Command { Payment, Loan };
 
 struct WideResult {
   const char* name;
+  const char* locale;
   Command command;
+  // Inputs and the expected result with "." and "," standing for the locale's decimal and
+  // thousands separators.
   QString loan_amount, interest, months, payment;
-  QString shown;  // the result, wider than its box
+  QString shown;
 };
 
+QString InSeparatorsOf(QString text, const calc::NumberSeparators& separators) {
+  const QString decimal = QString::fromUtf8(separators.decimal.utf8());
+  const QString thousands = QString::fromUtf8(separators.thousands.utf8());
+  return text.replace(u'.', u'\x1').replace(u',', thousands).replace(u'\x1', decimal);
+}
+
+// Results of 12, 14 and 19 characters: wider than their box in its declared font.
 // clang-format off
+#define WIDE_RESULTS(locale, tag)                                                              \
+  {tag "TwelveCharacters", locale, Command::Payment, u"617283.945"_s, u"1200"_s, u"1"_s, {}, \
+   u"1,234,567.89"_s},                                                                         \
+  {tag "FourteenCharacters", locale, Command::Loan, {}, u"1200"_s, u"1"_s, u"600000047.60"_s, \
+   u"300,000,023.80"_s},                                                                       \
+  {tag "NineteenCharacters", locale, Command::Payment, u"4442439433917085000"_s, u"1200"_s,  \
+   u"1"_s, {}, u"8.88487886783417E18"_s}
 const WideResult kWideResults[] = {
-    {"LoanOfThreeHundredMillion", Command::Loan, {}, u"12"_s, u"1"_s, u"303000024.038"_s,
-     u"300,000,023.80"_s},
-    {"PaymentOfMillions", Command::Payment, u"1418065.3465"_s, u"12"_s, u"1"_s, {},
-     u"1,432,246.00"_s},
-    {"PaymentInScientificForm", Command::Payment, u"1e20"_s, u"12"_s, u"12"_s, {},
-     u"8.88487886783417E18"_s},
+    WIDE_RESULTS("C", "C"), WIDE_RESULTS("de_DE", "German"), WIDE_RESULTS("fr_FR", "French"),
+    WIDE_RESULTS("ar_EG", "Arabic"), WIDE_RESULTS("he_IL", "Hebrew"),
 };
+#undef WIDE_RESULTS
 // clang-format on
 
 void PrintTo(const WideResult& c, std::ostream* out) { *out << c.name; }
 
-class WideResultTest : public WindowTest, public testing::WithParamInterface<WideResult> {};
+// A window made as the program makes it under the case's locale: its separators and, for
+// ar_EG, the loan amount box reading right to left.
+class WideResultTest : public WindowTest, public testing::WithParamInterface<WideResult> {
+ protected:
+  void SetUp() override {
+    saved_ = toolkit::SystemLanguageSupport();
+    WindowTest::SetUp();
+    const QLocale locale(QString::fromLatin1(GetParam().locale));
+    toolkit::LoadSeparatorSettings(locale);
+    toolkit::SetLanguageSupport(toolkit::LanguageSupportOf(locale));
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    toolkit::SetLanguageSupport(saved_);
+  }
 
-TEST_P(WideResultTest, ShowsItsFirstDigitsWithTheCaretBeforeThem) {
+  toolkit::LanguageSupport saved_;
+};
+
+TEST_P(WideResultTest, IsShownWholeInItsBox) {
   const WideResult& c = GetParam();
-  TypeInto(form_->Edit1, c.loan_amount);
-  TypeInto(form_->Edit2, c.interest);
-  TypeInto(form_->Edit3, c.months);
-  TypeInto(form_->Edit4, c.payment);
+  const calc::NumberSeparators separators = calc::CurrentSeparators();
+  // Pasted: QTest types only what a Latin keyboard has.
+  PasteInto(form_->Edit1, InSeparatorsOf(c.loan_amount, separators));
+  PasteInto(form_->Edit2, c.interest);
+  PasteInto(form_->Edit3, c.months);
+  PasteInto(form_->Edit4, InSeparatorsOf(c.payment, separators));
   toolkit::TEdit* box = c.command == Command::Payment ? form_->Edit4 : form_->Edit1;
+  const int height = box->height();
   {
     MessageBoxWatcher watcher;
     Click(c.command == Command::Payment ? form_->Button1 : form_->Button3);
     ASSERT_TRUE(watcher.Shown().empty());
   }
-  ASSERT_EQ(box->text(), c.shown);
-  const QFontMetrics metrics(box->font());
-  ASSERT_GT(metrics.horizontalAdvance(c.shown), box->contentsRect().width())
-      << "the case does not need more room than the box has";
+  const QString shown = InSeparatorsOf(c.shown, separators);
+  ASSERT_EQ(box->text(), shown);
+  const bool right_to_left =
+      std::string_view(c.locale) == "ar_EG" || std::string_view(c.locale) == "he_IL";
+  ASSERT_EQ(box->layoutDirection(),
+            right_to_left && box == form_->Edit1 ? Qt::RightToLeft : Qt::LeftToRight);
+  // In the box's own font the whole text takes more room than the box has: it would be cut.
+  const ink::InkMask declared = InkOfWholeText(box, shown, box->DeclaredFont());
+  ASSERT_GT(declared.bounds.width(), InkShownBy(box).bounds.width() + 2);
 
-  EXPECT_EQ(box->cursorPosition(), 0);
-  EXPECT_FALSE(box->hasSelectedText());
-  // The caret stands at the box's left edge, before the first digit.
-  EXPECT_LE(CaretOf(box).center().x(), kBorder + 1);
-  const Ink ink = InkOf(box);
-  EXPECT_LE(ink.left, kBorder + 2);
-  EXPECT_GE(ink.right, box->width() - kBorder - 2);
+  ExpectShowsWhole(box, shown, box->font());
+  EXPECT_EQ(box->height(), height) << "the box keeps the height of its declared font";
+  // Still readable: no smaller than four fifths of the labels' text, judged on the digits' ink.
+  const QFont labels = form_->Label1->font();
+  QFont floor = labels;
+  floor.setPixelSize(toolkit::MulDiv(labels.pixelSize(), 4, 5));
+  EXPECT_GE(InkShownBy(box).bounds.height(), InkOfWholeText(box, shown, floor).bounds.height());
 
-  // The first characters look exactly as they do alone in the box.
-  const QString start = c.shown.left(4);
-  const QImage shown = LeftPart(box, kBorder + metrics.horizontalAdvance(start));
-  box->setText(start);
-  box->setCursorPosition(0);
-  EXPECT_EQ(LeftPart(box, shown.width()), shown) << "the box does not show " << start.toStdString();
+  // Typed into by hand, the box shows its declared font again.
+  TypeInto(box, u"5"_s);
+  form_->Button2->setFocus(Qt::TabFocusReason);
+  ExpectShowsWhole(box, u"5"_s, box->DeclaredFont());
 }
 
 INSTANTIATE_TEST_SUITE_P(WideResults, WideResultTest, testing::ValuesIn(kWideResults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A result that fits is drawn exactly as before, in the box's declared font.
+TEST_F(WindowTest, ResultThatFitsKeepsTheDeclaredFont) {
+  TypeInto(form_->Edit1, u"10000"_s);
+  TypeInto(form_->Edit2, u"12"_s);
+  TypeInto(form_->Edit3, u"12"_s);
+  Click(form_->Button1);
+  ASSERT_EQ(form_->Edit4->text(), u"888.49");
+  ExpectShowsWhole(form_->Edit4, u"888.49"_s, form_->Edit4->DeclaredFont());
+  Click(form_->Button3);
+  ASSERT_EQ(form_->Edit1->text(), u"10,000.02");
+  ExpectShowsWhole(form_->Edit1, u"10,000.02"_s, form_->Edit1->DeclaredFont());
+}
+
+// A command writing the text the user typed by hand changes nothing on the screen: the typed
+// text keeps the declared font, even where it is too wide for it.
+TEST_F(WindowTest, WrittenResultEqualToTheTypedTextChangesNothingShown) {
+  TypeInto(form_->Edit1, u"617283.945"_s);
+  TypeInto(form_->Edit2, u"1200"_s);
+  TypeInto(form_->Edit3, u"1"_s);
+  TypeInto(form_->Edit4, u"1,234,567.89"_s);
+  form_->Edit4->setCursorPosition(0);
+  form_->Button1->setFocus(Qt::TabFocusReason);
+  const QImage before = form_->Edit4->grab().toImage();
+  Click(form_->Button1);
+  ASSERT_EQ(form_->Edit4->text(), u"1,234,567.89");
+  EXPECT_EQ(form_->Edit4->grab().toImage(), before);
+}
 
 // A command that writes a new text moves the caret to its start even where the user left it
 // elsewhere, and a text equal to the shown one keeps the caret where it was.
@@ -201,25 +310,6 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheLeftUnderALeftToRightLanguage)
     form->Button1->setFocus(Qt::TabFocusReason);
     EXPECT_LE(InkOf(box).left, kBorder + 2) << box->objectName().toStdString();
   }
-}
-
-// A result wider than the right-to-left box still shows its first digits, at the left, where a
-// number starts also in a right-to-left line.
-TEST_F(ReadingOrderTest, WideResultInTheRightToLeftBoxShowsItsFirstDigits) {
-  const auto form = FormUnder(true);
-  TypeInto(form->Edit2, u"12"_s);
-  TypeInto(form->Edit3, u"1"_s);
-  TypeInto(form->Edit4, u"303000024.038"_s);
-  Click(form->Button3);
-  toolkit::TEdit* box = form->Edit1;
-  ASSERT_EQ(box->text(), u"300,000,023.80");
-  ASSERT_GT(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->contentsRect().width());
-  EXPECT_EQ(box->cursorPosition(), 0);
-  EXPECT_LE(CaretOf(box).center().x(), kBorder + 1);
-  // And the box still reads right to left: emptied, its caret goes back to the right edge.
-  Click(form->Button2);
-  box->setFocus(Qt::MouseFocusReason);
-  EXPECT_GE(CaretOf(box).center().x(), box->width() - kBorder - 4);
 }
 
 // The settings-change notice turns the reading order with the language.

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The real window as a screen reader sees it: a private session bus with the accessibility bus
-# on it, a client that reads the boxes' names, the payment box's text after a computation, and
-# the message box announced as an alert.
+# on it, a client that reads the boxes' names, the payment box's text after a computation, the
+# box Shift+Tab then reaches, and the message box announced as an alert.
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../support/x11-session.sh"
 # shellcheck source=tests/support/session-bus.sh
@@ -43,6 +43,24 @@ for ((i = 0; i < 50; i++)); do
   sleep 0.1
 done
 expect "payment box text" "[c['text'] for c in $boxes][3]" "888.49"
+# Where Qt cannot announce the result, a screen reader user reaches it with Shift+Tab from the
+# button: the box that gets the focus says its name and the result.
+keys shift+Tab
+box=$("${reader[@]}" focused) || fail "no box took the focus after Shift+Tab"
+log "focused: $box"
+[[ $(json_field "data['name'] + ' ' + data['text']" <<<"$box") == "Payment 888.49" ]] ||
+  fail "Shift+Tab from the Payment button reaches '$box', not the payment box with 888.49"
+# And Tab from the Loan button, the last in the tab order, wraps to the loan amount box.
+click_client "$win" "${LOAN_BUTTON[@]}"
+keys Tab
+for ((i = 0; i < 50; i++)); do
+  box=$("${reader[@]}" focused) || fail "no box took the focus after Tab"
+  [[ $(json_field "data['name']" <<<"$box") == "Loan Amount" ]] && break
+  sleep 0.1
+done
+log "focused: $box"
+[[ $(json_field "data['name'] + ' ' + data['text']" <<<"$box") == "Loan Amount 10,000.02" ]] ||
+  fail "Tab from the Loan button reaches '$box', not the loan amount box with 10,000.02"
 
 # Reset, then "Payment" on empty boxes: the message box must be announced as an alert.
 click_client "$win" "${RESET_BUTTON[@]}"

@@ -9,6 +9,7 @@ reader does, and prints what it finds as JSON. Usage:
   read_accessible_window.py press NAME presses the push button named NAME (in any of the
                                        program's windows) and prints its role and name
   read_accessible_window.py type NAME TEXT  replaces the text of the box named NAME
+  read_accessible_window.py focused    waits until a box has the focus and prints it
 """
 import json
 import sys
@@ -101,12 +102,25 @@ def type_into(app, name, text, timeout):
     sys.exit(f"no box named {name!r} on the accessibility bus")
 
 
+def focused(app, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for node in walk(app):
+            if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and \
+                    node.getState().contains(pyatspi.STATE_FOCUSED):
+                return describe(node)
+        time.sleep(0.1)
+    sys.exit("no box has the focus on the accessibility bus")
+
+
 def main():
     app = application(10)
     if sys.argv[1] == "controls":
         result = controls(app)
     elif sys.argv[1] == "type":
         result = type_into(app, sys.argv[2], sys.argv[3], 10)
+    elif sys.argv[1] == "focused":
+        result = focused(app, 10)
     elif sys.argv[1] == "press":
         result = press(app, sys.argv[2], 10)
     else:

@@ -81,13 +81,14 @@ trap 'exit 141' PIPE
 
 # Starts Xvfb on a free display (the server itself picks and reports it, so parallel sessions
 # never race for a number) and the window manager, and waits until the window manager has taken
-# over. With --no-window-manager, the X server only (for a nested compositor).
+# over. With --no-window-manager, the X server only (for a nested compositor). The screen is
+# 1024x768 unless X_SCREEN_SIZE names another (640x480).
 start_x() {
   local with_wm=1
   [[ ${1:-} == --no-window-manager ]] && with_wm=0
   require_tools Xvfb icewm xdotool xprop xwininfo wmctrl xclip import
   local display_file=$SESSION_DIR/display i
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${X_SCREEN_SIZE:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
     3>"$display_file" >"$SESSION_DIR/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for ((i = 0; i < 100; i++)); do
