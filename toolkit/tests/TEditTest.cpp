@@ -82,7 +82,6 @@ TEST(TEdit, HeightIsALineOfItsFontAndEightBorderHeights) {
   EXPECT_EQ(box->height(), 50);
 }
 
-
 // A text that even the smallest font cannot show whole: the box shows as much of it as fits
 // and an arrow, apart from the text, on each side where the rest is hidden.
 class HiddenTextTest : public testing::TestWithParam<Qt::LayoutDirection> {
