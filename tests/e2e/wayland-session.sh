@@ -37,7 +37,7 @@ wait_socket() { # seconds
   fail "the compositor opened no socket within $1 s"
 }
 
-start_compositor() { # weston|mutter|sway [output scale, weston and sway only]
+start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and kwin only]
   wayland_environment
   start_session_bus
   case $1 in
@@ -64,6 +64,15 @@ start_compositor() { # weston|mutter|sway [output scale, weston and sway only]
       require_tools mutter
       mutter --wayland --headless --no-x11 --virtual-monitor 1024x768 \
         --wayland-display="$WAYLAND_SOCKET_NAME" >"$SESSION_DIR/mutter.log" 2>&1 &
+      ;;
+    kwin)
+      # KWin's binary carries the file capability cap_sys_resource, which a container may refuse
+      # ("Operation not permitted"); a copy, without it, runs. Its screenshots are open to the test.
+      require_tools kwin_wayland
+      cp "$(command -v kwin_wayland)" "$SESSION_DIR/kwin_wayland"
+      KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$SESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
+        --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 --scale="${2:-1}" \
+        >"$SESSION_DIR/kwin.log" 2>&1 &
       ;;
     sway)
       start_sway "${2:-1}"
