@@ -16,6 +16,10 @@ binary=${1:?usage: kwin-window.sh path/to/loan [scale]}
 scale=${2:-1}
 require_tools dbus-send
 start_compositor kwin "$scale"
+# With server-side decorations, an allocation of Qt's Wayland client library is reached through a
+# plugin that is unloaded before a sanitizer build's leak check: only the full unwinder still
+# names the library, which the suppressions know.
+[[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 start_loan_wayland "$binary"
 
 main=$(toplevel_titled "Loan Calculator" 30)
