@@ -99,7 +99,6 @@ bool CaptionBar::event(QEvent* event) {
     // Qt repaints on activation only what has a different inactive palette.
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-    case QEvent::ApplicationPaletteChange:
       update();
       close_->update();
       break;

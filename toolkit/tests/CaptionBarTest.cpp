@@ -207,6 +207,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Theme{"dark", QColor(42, 42, 42), QColor(238, 238, 238), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Switching the desktop between light and dark repaints the bar of a window already shown.
+TEST(CaptionBar, FollowsTheDesktopFromLightToDark) {
+  QPalette light;
+  light.setColor(QPalette::Window, QColor(239, 239, 239));
+  light.setColor(QPalette::WindowText, QColor(0, 0, 0));
+  const PaletteScope scope(light);
+  BarredWindow form(173);
+  form.window.show();
+  ASSERT_TRUE(Activate(form.window));
+  ASSERT_TRUE(ShownAsPainted(*form.bar));
+  EXPECT_GT(Shown(*form.bar).pixelColor(1, 1).lightness(), 170);
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(42, 42, 42));
+  dark.setColor(QPalette::WindowText, QColor(238, 238, 238));
+  QApplication::setPalette(dark);
+  ASSERT_TRUE(ShownAsPainted(*form.bar)) << "not repainted when the desktop turned dark";
+  EXPECT_LT(Shown(*form.bar).pixelColor(1, 1).lightness(), 100);
+}
+
 struct Placed {
   const char* title;
   int width;
