@@ -67,10 +67,10 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
       ;;
     kwin)
       # KWin's binary carries the file capability cap_sys_resource, which a container may refuse
-      # ("Operation not permitted"); a copy, without it, runs. Its screenshots are open to the test.
+      # ("Operation not permitted"); a copy, without it, runs.
       require_tools kwin_wayland
       cp "$(command -v kwin_wayland)" "$SESSION_DIR/kwin_wayland"
-      KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$SESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
+      "$SESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
         --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 --scale="${2:-1}" \
         >"$SESSION_DIR/kwin.log" 2>&1 &
       ;;
