@@ -74,10 +74,7 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
         --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 --scale="${2:-1}" \
         >"$SESSION_DIR/kwin.log" 2>&1 &
       ;;
-    sway)
-      start_sway "${2:-1}"
-      return 0
-      ;;
+    sway) start_sway "${2:-1}" ;;
     *) fail "unknown compositor '$1'" ;;
   esac
   compositor_pid=$!
@@ -92,11 +89,11 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
   fail "weston started no XWayland server within 10 s"
 }
 
-# sway refuses to run as root: it runs as nobody, in a runtime directory of its own. It names its
-# socket itself; the program under test finds it by its full path.
+# sway refuses to run as root: it runs as nobody, in a runtime directory of its own, and names its
+# socket itself; the session's socket name leads there. Started last, so that $! is sway.
 start_sway() { # output scale
   require_tools sway swaymsg setpriv
-  local runtime=$SESSION_DIR/sway-runtime i socket
+  local runtime=$SESSION_DIR/sway-runtime i socket pid
   chmod 711 "$SESSION_DIR"
   mkdir -m 700 "$runtime"
   chown nobody: "$runtime"
@@ -108,14 +105,15 @@ start_sway() { # output scale
     HOME=/nonexistent XDG_RUNTIME_DIR="$runtime" SWAYSOCK="$SWAYSOCK" WLR_BACKENDS=headless \
     WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$SESSION_DIR/sway.config" >"$SESSION_DIR/sway.log" 2>&1 &
-  compositor_pid=$!
+  pid=$!
   for ((i = 0; i < 600; i++)); do
     for socket in "$runtime"/wayland-[0-9]; do
-      [[ -S $socket && -S $SWAYSOCK ]] && { export WAYLAND_DISPLAY=$socket; return 0; }
+      [[ -S $socket && -S $SWAYSOCK ]] && { ln -s "$socket" "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME"; return 0; }
     done
-    alive "$compositor_pid" || fail "sway exited at start"
+    alive "$pid" || fail "sway exited at start"
     sleep 0.05
   done
+  kill "$pid" 2>/dev/null
   fail "sway opened no sockets within 30 s"
 }
 
