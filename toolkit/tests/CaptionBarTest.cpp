@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <optional>
 
 namespace {
 
