@@ -3,13 +3,37 @@
 
 #include "CaptionBar.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QWindow>
 
 namespace toolkit {
 namespace {
+
+struct Look {
+  QColor face;
+  QColor title;
+};
+
+QColor Mix(const QColor& a, const QColor& b, double share_of_b) {
+  const auto mix = [share_of_b](int x, int y) { return qRound(x + (y - x) * share_of_b); };
+  return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
+// The desktop's colours, not the window's: a form declares its own background, which a title
+// bar must not take.
+Look LookOf(bool active) {
+  const QPalette desktop = QApplication::palette();
+  const QColor window = desktop.color(QPalette::Active, QPalette::Window);
+  const QColor text = desktop.color(QPalette::Active, QPalette::WindowText);
+  if (!active) return {window, Mix(text, window, 0.55)};
+  // As header bars do: a shade darker than the window under a light theme, lighter under a dark.
+  const bool dark = window.lightness() < text.lightness();
+  return {dark ? window.lighter(140) : window.darker(115), text};
+}
 
 class CloseButton : public QAbstractButton {
  public:
@@ -23,8 +47,9 @@ class CloseButton : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isDown()) painter.fillRect(rect(), QColor(0x70, 0x70, 0x70));
-    painter.setPen(QPen(QColor(0xf0, 0xf0, 0xf0), std::max(1.0, height() / 8.0)));
+    const Look look = LookOf(window()->isActiveWindow());
+    if (isDown()) painter.fillRect(rect(), Mix(look.face, look.title, 0.25));
+    painter.setPen(QPen(look.title, std::max(1.0, height() / 8.0)));
     const QRectF mark =
         QRectF(rect()).adjusted(width() / 4.0, height() / 4.0, -width() / 4.0, -height() / 4.0);
     painter.drawLine(mark.topLeft(), mark.bottomRight());
@@ -41,6 +66,8 @@ CaptionBar::CaptionBar(QWidget* window) : QWidget(window), close_(new CloseButto
   setFont(TitleFont(window->font()));
   setAccessibleName(window->windowTitle());
   connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
+  auto* close_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window);
+  connect(close_key, &QShortcut::activated, window, &QWidget::close);
 }
 
 namespace {
@@ -70,26 +97,52 @@ void CaptionBar::resizeEvent(QResizeEvent*) {
 }
 
 bool CaptionBar::event(QEvent* event) {
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
-    setAccessibleName(window()->windowTitle());
+  switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show: setAccessibleName(window()->windowTitle()); break;
+    // Qt repaints on activation only what has a different inactive palette.
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+      update();
+      close_->update();
+      break;
+    default: break;
   }
   return QWidget::event(event);
 }
 
 void CaptionBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const bool active = window()->isActiveWindow();
-  painter.fillRect(rect(), active ? QColor(0x30, 0x30, 0x30) : QColor(0x5a, 0x5a, 0x5a));
-  painter.setPen(QColor(0xf0, 0xf0, 0xf0));
-  const QRect text_area(height() / 4, 0, close_->x() - height() / 2, height());
-  painter.drawText(text_area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   window()->windowTitle());
+  const Look look = LookOf(window()->isActiveWindow());
+  painter.fillRect(rect(), look.face);
+  painter.setPen(look.title);
+  const QString title = window()->windowTitle();
+  const int margin = height() / 4;
+  const int right = close_->x() - margin;
+  const QFontMetrics metrics(font());
+  const int text_width = metrics.horizontalAdvance(title);
+  // Centred on the whole bar, pushed left only as far as the close box needs.
+  const int left = std::max(margin, std::min((width() - text_width) / 2, right - text_width));
+  painter.drawText(QRect(left, 0, right - left, height()),
+                   Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   metrics.elidedText(title, Qt::ElideRight, right - left));
 }
 
 void CaptionBar::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && window()->windowHandle() != nullptr) {
-    window()->windowHandle()->startSystemMove();
+  if (event->button() != Qt::LeftButton) return;
+  QWindow* handle = window()->windowHandle();
+  if (handle != nullptr && handle->startSystemMove()) return;
+  grabbed_at_ = event->globalPosition().toPoint() - window()->pos();
+}
+
+void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
+  if (grabbed_at_ && (event->buttons() & Qt::LeftButton)) {
+    window()->move(event->globalPosition().toPoint() - *grabbed_at_);
   }
+}
+
+void CaptionBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) grabbed_at_.reset();
 }
 
 }  // namespace toolkit

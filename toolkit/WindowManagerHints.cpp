@@ -26,7 +26,11 @@ void RestrictToMoveAndClose(QWidget* window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->display() == nullptr) return;
   Display* display = x11->display();
-  const ::Window id = static_cast<::Window>(window->winId());
+  // Not winId(): it marks the widget native, and a native dialog turns every sibling, the
+  // controls of its owner window, into X windows of their own.
+  window->createWinId();
+  const ::Window id = static_cast<::Window>(window->internalWinId());
+  if (id == 0) return;
   const Atom hints_atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
 
   // flags, functions, decorations, input mode, status: Qt's decorations (less the sizing

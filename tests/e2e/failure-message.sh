@@ -6,7 +6,8 @@
 # message box over the window, captioned with the application's title ("loan" for the
 # executable loan). Return closes it, the window stays; the focus is back on the button, so
 # Space runs the command again, and Esc closes the second box. Closing the window then ends
-# the process with exit code 0.
+# the process with exit code 0. The window's controls stay drawn into the window itself: the box
+# turns none of them into X windows of their own, before, during or after.
 # shellcheck source=tests/support/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
 
@@ -16,6 +17,20 @@ start_x
 start_loan "$binary"
 win=$(wait_window '^Loan Calculator$' 10)
 wait_focus "$win" 5
+
+native_children() { # X windows inside the main window, at any depth
+  local tree time_window
+  tree=$(timeout 5 xwininfo -id "$win" -tree) || fail "xwininfo could not read window $win"
+  # Qt's 1x1 window that carries the time of the user's last input for the window manager.
+  time_window=$(timeout 5 xprop -id "$win" _NET_WM_USER_TIME_WINDOW | sed -n 's/.*# //p')
+  grep -E '^ +0x[0-9a-f]+ ' <<<"$tree" | grep -cvE "^ +${time_window:-none} " || true
+}
+expect_no_native_children() { # when
+  local count
+  count=$(native_children)
+  ((count == 0)) || { timeout 5 xwininfo -id "$win" -tree >&2; fail "$count X windows inside the main window $1"; }
+}
+expect_no_native_children "at start"
 
 expect_message_box() {
   local box
@@ -36,9 +51,11 @@ expect_message_box() {
 click_client "$win" "${PAYMENT_BUTTON[@]}"
 box=$(expect_message_box)
 log "message box $box is up"
+expect_no_native_children "while the message box is up"
 keys Return
 wait_gone "$box" 5
 visible "$win" || fail "the main window went away with the message box"
+expect_no_native_children "after the message box"
 log "Return closed it"
 
 wait_focus "$win" 5

@@ -37,7 +37,7 @@ wait_socket() { # seconds
   fail "the compositor opened no socket within $1 s"
 }
 
-start_compositor() { # weston|mutter [output scale, weston only]
+start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and kwin only]
   wayland_environment
   start_session_bus
   case $1 in
@@ -66,6 +66,16 @@ start_compositor() { # weston|mutter [output scale, weston only]
       mutter --wayland --headless --no-x11 --virtual-monitor 1024x768 \
         --wayland-display="$WAYLAND_SOCKET_NAME" >"$SESSION_DIR/mutter.log" 2>&1 &
       ;;
+    kwin)
+      # KWin's binary carries the file capability cap_sys_resource, which a container may refuse
+      # ("Operation not permitted"); a copy, without it, runs.
+      require_tools kwin_wayland
+      cp "$(command -v kwin_wayland)" "$SESSION_DIR/kwin_wayland"
+      "$SESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
+        --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 --scale="${2:-1}" \
+        >"$SESSION_DIR/kwin.log" 2>&1 &
+      ;;
+    sway) start_sway "${2:-1}" ;;
     *) fail "unknown compositor '$1'" ;;
   esac
   compositor_pid=$!
@@ -78,6 +88,34 @@ start_compositor() { # weston|mutter [output scale, weston only]
     sleep 0.1
   done
   fail "weston started no XWayland server within 10 s"
+}
+
+# sway refuses to run as root: it runs as nobody, in a runtime directory of its own, and names its
+# socket itself; the session's socket name leads there. Started last, so that $! is sway.
+start_sway() { # output scale
+  require_tools sway swaymsg setpriv
+  local runtime=$SESSION_DIR/sway-runtime i socket pid
+  chmod 711 "$SESSION_DIR"
+  mkdir -m 700 "$runtime"
+  chown nobody: "$runtime"
+  export SWAYSOCK=$runtime/ipc.sock
+  printf 'xwayland disable\noutput HEADLESS-1 resolution 1024x768 scale %s\n' "$1" \
+    >"$SESSION_DIR/sway.config"
+  chmod 644 "$SESSION_DIR/sway.config"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin \
+    HOME=/nonexistent XDG_RUNTIME_DIR="$runtime" SWAYSOCK="$SWAYSOCK" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway --config "$SESSION_DIR/sway.config" >"$SESSION_DIR/sway.log" 2>&1 &
+  pid=$!
+  for ((i = 0; i < 600; i++)); do
+    for socket in "$runtime"/wayland-[0-9]; do
+      [[ -S $socket && -S $SWAYSOCK ]] && { ln -s "$socket" "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME"; return 0; }
+    done
+    alive "$pid" || fail "sway exited at start"
+    sleep 0.05
+  done
+  kill "$pid" 2>/dev/null
+  fail "sway opened no sockets within 30 s"
 }
 
 # Starts the program with the platform choice left to it, its protocol traffic on stderr; the

@@ -24,4 +24,18 @@ start_session_bus() {
   bus_launcher_pid=$!
   # Qt's bridge joins the accessibility bus when asked to, as when a screen reader runs.
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  # A program started before the accessibility bus listens warns on stderr and stays off it.
+  # Asked only once the launcher owns its name, which would otherwise start a second launcher.
+  local address
+  for ((i = 0; i < 400; i++)); do
+    address=""
+    [[ $(timeout 5 dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+      /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null) == *true* ]] &&
+      address=$(timeout 5 dbus-send --session --print-reply=literal --dest=org.a11y.Bus \
+        /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null)
+    address=${address#*unix:path=}
+    [[ -n $address && -S ${address%%,*} ]] && return 0
+    sleep 0.05
+  done
+  fail "the accessibility bus did not start within 20 s"
 }
