@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source packaging/tests/lib.sh
 
 (($(id -u) == 0)) || fail "needs root for apt-get install"
-installed() { dpkg-query -W -f='${Status}' loan 2>/dev/null | grep -q 'install ok installed'; }
+installed() { [[ $(dpkg-query -W -f='${Status}' loan 2>/dev/null) == *'install ok installed'* ]]; }
 installed && fail "a package loan is installed already; not replacing it"
 [[ ! -e /usr/bin/loan ]] || fail "/usr/bin/loan exists already; not replacing it"
 

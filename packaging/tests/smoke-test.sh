@@ -23,8 +23,10 @@ if [[ -n $desktop ]]; then
   [[ $wm_class == *\""$startup_class"\"* ]] ||
     fail "the desktop entry's StartupWMClass=$startup_class does not match the window's $wm_class"
 fi
-timeout 5 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-  fail "the window has no 32x32 icon"
+# Read whole before it is searched: the property runs to tens of kilobytes, and a search that
+# stops at the first match would end xprop with SIGPIPE, failing the pipeline under pipefail.
+icons=$(timeout 5 xprop -id "$window" _NET_WM_ICON)
+[[ $icons == *'Icon (32 x 32)'* ]] || fail "the window has no 32x32 icon: $(head -c 300 <<<"$icons")"
 
 timeout 5 wmctrl -i -c "$window" || fail "wmctrl could not ask the window to close"
 wait_exit 10
