@@ -26,7 +26,8 @@ else
   deb=$(realpath "$1")
 fi
 
-trap 'DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y loan >/dev/null 2>&1 || true' EXIT
+purge_at_exit=1
+at_exit '((purge_at_exit)) && { DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y loan >/dev/null 2>&1 || true; }'
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb"
 installed || fail "apt-get did not install loan"
 
@@ -44,7 +45,7 @@ check_man_page /usr/share/man/man1/loan.1.gz "$version"
 bash packaging/tests/smoke-test.sh /usr/bin/loan "$desktop"
 
 DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y loan
-trap - EXIT
+purge_at_exit=0
 installed && fail "loan is still installed after apt-get remove"
 [[ ! -e /usr/bin/loan && ! -e $desktop ]] || fail "files are left after apt-get remove"
 echo "apt-get installed, ran and removed loan $version"

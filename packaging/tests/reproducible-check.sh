@@ -12,7 +12,7 @@ source_dir=$1 epoch=$2 jobs=${3:-2}
 require_tools cmake cpack cmp
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-reproducible.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 
 copy_sources() { # destination
   mkdir -p "$1"

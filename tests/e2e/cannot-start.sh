@@ -5,9 +5,11 @@
 # Where no window can be opened, the program says so in one line that names what is missing
 # and exits with code 1, instead of Qt's abort and its advice to reinstall.
 set -euo pipefail
+# shellcheck source=tests/support/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/common.sh"
 binary=${1:?usage: cannot-start.sh path/to/loan}
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/loan-cannot-start.XXXXXX")
-trap 'rm -rf "$runtime"' EXIT
+at_exit 'rm -rf "$runtime"'
 chmod 700 "$runtime"
 failures=0
 
@@ -30,7 +32,7 @@ for entry in "${cases[@]}"; do
   fi
   rc=0
   # shellcheck disable=SC2086 # the environment and the arguments are lists of words
-  env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" $environment timeout 20 "$binary" $arguments \
+  env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" $environment timeout 8 "$binary" $arguments \
     >"$runtime/out" 2>"$runtime/err" || rc=$?
   lines=$(wc -l <"$runtime/err")
   if ((rc != 1)) || ((lines != 1)) || ! grep -qF -- "$expected" "$runtime/err" || [[ -s $runtime/out ]]; then

@@ -70,7 +70,16 @@ session_diagnostics() {
     log "---- $(basename "$file") ----"
     tail -n 40 "$file" >&2
   done
-  log "session files kept in $SESSION_DIR"
+  # Under CTest the logs and pictures go to the build tree (LOAN_FAILURE_DIR), not to TMPDIR.
+  if [[ -n ${LOAN_FAILURE_DIR:-} ]]; then
+    rm -rf "$LOAN_FAILURE_DIR"
+    mkdir -p "$LOAN_FAILURE_DIR"
+    find "$SESSION_DIR" -maxdepth 1 -type f \( -name '*.log' -o -name '*.png' \) \
+      -exec cp -t "$LOAN_FAILURE_DIR" {} +
+    log "session files kept in $LOAN_FAILURE_DIR"
+  else
+    log "session files kept in $SESSION_DIR"
+  fi
   if [[ -n $loan_pid ]] && ! alive "$loan_pid"; then
     wait "$loan_pid"
     log "the program had ended with exit code $?"
@@ -88,7 +97,7 @@ session_cleanup() {
     [[ $(tr -d ' ' <"/tmp/.X$x_display_number-lock") == "$xvfb_pid" ]]; then
     rm -f "/tmp/.X$x_display_number-lock" "/tmp/.X11-unix/X$x_display_number"
   fi
-  ((exit_status == 0)) && rm -rf "$SESSION_DIR"
+  ((exit_status == 0)) || [[ -n ${LOAN_FAILURE_DIR:-} ]] && rm -rf "$SESSION_DIR"
 }
 at_exit session_cleanup
 
@@ -220,6 +229,25 @@ frame_corner() { # window
 set_xft_dpi() { # dpi
   timeout 5 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$1" ||
     fail "could not set Xft.dpi"
+}
+
+wait_state() { # window atom present|absent seconds: waits for _NET_WM_STATE to hold the atom or not
+  local i state
+  for ((i = 0; i < $4 * 20; i++)); do
+    state=$(timeout 5 xprop -id "$1" _NET_WM_STATE)
+    if [[ $state == *"$2"* ]]; then [[ $3 == present ]] && return 0; else [[ $3 == absent ]] && return 0; fi
+    sleep 0.05
+  done
+  fail "window $1: $2 not $3 after $4 s: $state"
+}
+
+# Returns once the window manager has handled every request sent to it before: it handles them
+# in turn, so a later request's answer, the window kept above others and back, shows it.
+wm_barrier() { # window
+  timeout 5 wmctrl -i -r "$1" -b add,above || fail "wmctrl could not send a request"
+  wait_state "$1" _NET_WM_STATE_ABOVE present 5
+  timeout 5 wmctrl -i -r "$1" -b remove,above || fail "wmctrl could not send a request"
+  wait_state "$1" _NET_WM_STATE_ABOVE absent 5
 }
 
 wait_focus() { # window seconds: waits until the keyboard goes to the window
