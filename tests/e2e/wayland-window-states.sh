@@ -52,7 +52,7 @@ take_new_window() { # number of toplevels made before it
     sleep 0.05
   done
   ((i < 300)) || fail "no new window titled \"Loan Calculator\" within 15 s"
-  events_before=$(events | wc -l)
+  events_before=$(protocol_messages "$SESSION_DIR/protocol.log" | wc -l)
 }
 
 # The window geometry the program last set on its surface: "x y width height".
@@ -70,23 +70,31 @@ wait_geometry() { # "x y width height" [number of geometries set before]
   fail "the window's geometry is '$(window_geometry)', not '$1', 10 s on"
 }
 
-# What the program heard of the pointer since its newest window came: "events surface x y",
-# the number of pointer events, the surface the pointer is on (or "none") and its place there.
+# What the program heard of the pointer since its newest window came: "surface x y", the
+# surface the pointer is on (or "none") and its place there.
 pointer_report() {
-  events | tail -n +$((events_before + 1)) | awk -F '[(), ]+' '
-    $1 ~ /^wl_pointer@[0-9]+\.enter$/ { n++; on = $3; x = $4; y = $5 }
-    $1 ~ /^wl_pointer@[0-9]+\.motion$/ { n++; x = $3; y = $4 }
-    $1 ~ /^wl_pointer@[0-9]+\.leave$/ { n++; on = "none" }
-    END { printf "%d %s %d %d\n", n, (on == "" ? "none" : on), x, y }'
+  protocol_messages "$SESSION_DIR/protocol.log" | awk -v from="$events_before" -F '[(), ]+' '
+    NR <= from || $2 == "->" { next }
+    $2 ~ /^wl_pointer@[0-9]+\.enter$/ { on = $4; x = $5; y = $6 }
+    $2 ~ /^wl_pointer@[0-9]+\.motion$/ { x = $4; y = $5 }
+    $2 ~ /^wl_pointer@[0-9]+\.leave$/ { on = "none" }
+    END { printf "%s %d %d\n", (on == "" ? "none" : on), x, y }'
 }
-wait_pointer_event() { # events before, tenths of a second: true once the program heard a newer one
-  local i n
-  for ((i = 0; i < $2 * 5; i++)); do
-    read -r n _ < <(pointer_report)
-    ((n > $1)) && return 0
-    sleep 0.02
+# The modifier states the program was told of (weston does not always pass Shift on as a key).
+keys_heard() { grep -acE '^wl_keyboard@[0-9]+\.modifiers\(' <<<"$(events)" || true; }
+# Returns once the program has heard all the pointer did before: weston passes the X server's
+# input on in order, so a Shift pressed and released after it, heard as two changes of the
+# modifiers, comes after.
+input_barrier() {
+  local before i
+  before=$(keys_heard)
+  timeout 5 xdotool key shift || fail "could not press Shift"
+  for ((i = 0; i < 200; i++)); do
+    (($(keys_heard) >= before + 2)) && return 0
+    alive "$loan_pid" || fail "the program ended"
+    sleep 0.05
   done
-  return 1
+  fail "the program heard no key within 10 s: it lost the keyboard"
 }
 move_pointer() { # x y on the X screen
   local X Y WINDOW SCREEN
@@ -96,39 +104,45 @@ move_pointer() { # x y on the X screen
   timeout 5 xdotool mousemove --sync "$1" "$2" || fail "could not move the pointer to $1,$2"
 }
 
-# Finds the window where weston placed it: the pointer visits points of weston's output closer
-# together than the window is wide (179 px) and high (235 px), below weston's 32 px panel, until
-# the program hears it enter the window.
+# The window's surface origin on the X screen, "x y", found by the pointer: it visits points of
+# weston's output closer together than the window is wide (179 px) and high (235 px), below
+# weston's 32 px panel, the place the window had before first, until the program hears it on
+# the window; the place it hears there gives the origin.
+origin=""
 find_window() {
-  local pass x y n on
-  for ((pass = 0; pass < 10; pass++)); do
-    move_pointer "${OUTSIDE[@]}"
-    for ((y = 132; y < OUTPUT[1]; y += 200)); do
-      for ((x = 75; x < OUTPUT[0]; x += 150)); do
-        read -r n _ < <(pointer_report)
-        move_pointer "$x" "$y"
-        wait_pointer_event "$n" 3 || continue
-        read -r n on _ < <(pointer_report)
-        [[ $on == "wl_surface@$surface" ]] && return 0
-      done
-    done
+  local points=() x y on sx sy point
+  [[ -n $origin ]] && points+=("$((${origin% *} + 60)) $((${origin#* } + 100))")
+  for ((y = 132; y < OUTPUT[1]; y += 200)); do
+    for ((x = 75; x < OUTPUT[0]; x += 150)); do points+=("$x $y"); done
+  done
+  move_pointer "${OUTSIDE[@]}"
+  for point in "${points[@]}"; do
+    read -r x y <<<"$point"
+    ((x > 0 && x < OUTPUT[0] && y > 32 && y < OUTPUT[1])) || continue
+    move_pointer "$x" "$y"
+    input_barrier
+    read -r on sx sy < <(pointer_report)
+    if [[ $on == "wl_surface@$surface" ]]; then
+      origin="$((x - sx)) $((y - sy))"
+      return 0
+    fi
   done
   fail "the pointer found the window nowhere on weston's output"
 }
 
 # Moves the pointer to a point of the window's surface, checked by where the program hears it.
 pointer_to() { # x y on the surface
-  local i n on x y X Y WINDOW SCREEN
-  for ((i = 0; i < 10; i++)); do
-    read -r n on x y < <(pointer_report)
-    [[ $on == "wl_surface@$surface" ]] || {
-      find_window
-      continue
-    }
-    [[ $x == "$1" && $y == "$2" ]] && return 0
-    eval "$(timeout 5 xdotool getmouselocation --shell)"
-    move_pointer $((X + $1 - x)) $((Y + $2 - y))
-    wait_pointer_event "$n" 50 || log "the program heard no pointer motion after a move"
+  local i on x y
+  for ((i = 0; i < 3; i++)); do
+    read -r on x y < <(pointer_report)
+    [[ $on == "wl_surface@$surface" ]] || find_window
+    move_pointer $((${origin% *} + $1)) $((${origin#* } + $2))
+    input_barrier
+    read -r on x y < <(pointer_report)
+    [[ $on == "wl_surface@$surface" && $x == "$1" && $y == "$2" ]] && return 0
+    # The window moved: it is looked for again.
+    origin=""
+    find_window
   done
   fail "the pointer does not reach $1,$2 on the window: the program hears it at $x,$y on $on"
 }
