@@ -59,19 +59,19 @@ descendants() { # pid: its children, their children and so on
 # it below the test's TIMEOUT, whose SIGKILL no trap sees), so that its clean-up and its
 # diagnostics still run. At the deadline the watchdog stops what the script waits for, which
 # would hold off its traps, except the servers it keeps (keep_process), and sends the script
-# SIGTERM. If the script is still there 15 s later, the watchdog kills it and everything it
-# started, and removes the files named with remove_if_killed.
+# SIGTERM. If the script is still there 15 s later (LOAN_TEST_GRACE), the watchdog kills it and
+# everything it started, and removes the files named with remove_if_killed.
 watchdog_pid=""
 watchdog_list=""
 keep_process() { [[ -z $watchdog_list ]] || printf 'pid %s\n' "$1" >>"$watchdog_list"; }
 remove_if_killed() { [[ -z $watchdog_list ]] || printf 'file %s\n' "$@" >>"$watchdog_list"; }
 start_watchdog() { # seconds
-  local seconds=$1 main=$$
+  local seconds=$1 grace=${LOAN_TEST_GRACE:-15} main=$$
   watchdog_list=$(mktemp "${TMPDIR:-/tmp}/loan-watchdog.XXXXXX")
   (
     set +e
     trap - EXIT INT HUP PIPE
-    sleeper=""
+    self=$BASHPID sleeper=""
     trap '[[ -n $sleeper ]] && kill "$sleeper" 2>/dev/null; exit 0' TERM
     pause() {
       sleep "$1" &
@@ -83,22 +83,25 @@ start_watchdog() { # seconds
     log "FAIL: the test's deadline of $seconds s has passed: stopping it"
     kept=" $(sed -n 's/^pid //p' "$watchdog_list" | tr '\n' ' ') "
     for child in $(ps -o pid= --ppid "$main"); do
-      [[ $child == "$BASHPID" || $kept == *" $child "* ]] && continue
+      [[ $child == "$self" || $kept == *" $child "* ]] && continue
       # shellcheck disable=SC2046 # a list of pids
       kill -TERM $(descendants "$child") "$child" 2>/dev/null
     done
     kill -TERM "$main" 2>/dev/null
-    pause 15
+    pause "$grace"
     kill -0 "$main" 2>/dev/null || exit 0
-    log "the test did not end 15 s after its deadline: killing it and what it started"
+    log "the test did not end $grace s after its deadline: killing it and what it started"
+    # Held still meanwhile, so that it starts nothing more; killed last, when its files are gone.
+    kill -STOP "$main" 2>/dev/null
     # shellcheck disable=SC2046 # lists of pids
-    kill -KILL "$main" $(descendants "$main" | grep -vx "$BASHPID") 2>/dev/null
+    kill -KILL $(descendants "$main" | grep -vx "$self") 2>/dev/null
     for pid in $kept; do
       # shellcheck disable=SC2046
       kill -KILL $(descendants "$pid") "$pid" 2>/dev/null
     done
     sed -n 's/^file //p' "$watchdog_list" | while read -r file; do rm -rf "$file"; done
     rm -f "$watchdog_list"
+    kill -KILL "$main" 2>/dev/null
   ) &
   watchdog_pid=$!
 }

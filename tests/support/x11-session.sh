@@ -17,6 +17,7 @@ shopt -s inherit_errexit
 # shellcheck source=tests/support/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/loan-x11.XXXXXX")
+remove_if_killed "$SESSION_DIR"
 xvfb_pid=""
 x_display_number=""
 wm_pid=""
