@@ -102,8 +102,8 @@ other_output() { not_protocol_messages "$SESSION_DIR/protocol.log"; }
 
 # Waits until a request matching the extended regular expression was sent; prints the line.
 wait_request() { # regex seconds
-  local i line
-  for ((i = 0; i < $2 * 20; i++)); do
+  local line end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
     line=$(grep -aE -m 1 -- "$1" <<<"$(requests)") && { printf '%s\n' "$line"; return 0; }
     alive "$loan_pid" || fail "the program ended before it sent '$1'"
     sleep 0.05

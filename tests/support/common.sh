@@ -47,6 +47,12 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 trap 'exit 141' PIPE
 
+# Milliseconds of the realtime clock, for deadlines that hold however long each try takes.
+now_ms() {
+  local now=${EPOCHREALTIME//[!0-9]/}
+  echo $((10#$now / 1000))
+}
+
 descendants() { # pid: its children, their children and so on
   local child
   for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do

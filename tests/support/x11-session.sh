@@ -169,8 +169,8 @@ start_loan() { # binary
 # tree once, and Debian's xdotool aborts a walk (BadWindow) when a window goes away during it:
 # such a search is repeated until the deadline, and the last error is reported with it.
 wait_window() { # title-regex seconds
-  local id="" error="" i
-  for ((i = 0; i < $2 * 20; i++)); do
+  local id="" error="" end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
     id=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>"$SESSION_DIR/search.err") || true
     id=${id%%$'\n'*}
     [[ -n $id ]] && break
@@ -198,8 +198,8 @@ visible() { # window: true while it is mapped and viewable
 }
 
 wait_gone() { # window seconds
-  local i
-  for ((i = 0; i < $2 * 20; i++)); do
+  local end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
     visible "$1" || return 0
     sleep 0.05
   done
@@ -252,8 +252,8 @@ wm_barrier() { # window
 }
 
 wait_focus() { # window seconds: waits until the keyboard goes to the window
-  local i
-  for ((i = 0; i < $2 * 20; i++)); do
+  local end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
     [[ $(timeout 5 xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
     sleep 0.05
   done
