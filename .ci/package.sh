@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source packaging/tests/lib.sh
 
 (($(id -u) == 0)) || fail "needs root for apt-get install"
-installed() { dpkg-query -W -f='${Status}' loan 2>/dev/null | grep -q 'install ok installed'; }
+installed() { [[ $(dpkg-query -W -f='${Status}' loan 2>/dev/null) == *'install ok installed'* ]]; }
 installed && fail "a package loan is installed already; not replacing it"
 [[ ! -e /usr/bin/loan ]] || fail "/usr/bin/loan exists already; not replacing it"
 
@@ -26,7 +26,8 @@ else
   deb=$(realpath "$1")
 fi
 
-trap 'DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y loan >/dev/null 2>&1 || true' EXIT
+purge_at_exit=1
+at_exit '((purge_at_exit)) && { DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y loan >/dev/null 2>&1 || true; }'
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb"
 installed || fail "apt-get did not install loan"
 
@@ -44,7 +45,7 @@ check_man_page /usr/share/man/man1/loan.1.gz "$version"
 bash packaging/tests/smoke-test.sh /usr/bin/loan "$desktop"
 
 DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y loan
-trap - EXIT
+purge_at_exit=0
 installed && fail "loan is still installed after apt-get remove"
 [[ ! -e /usr/bin/loan && ! -e $desktop ]] || fail "files are left after apt-get remove"
 echo "apt-get installed, ran and removed loan $version"

@@ -41,12 +41,12 @@ measure_wayland() { # name program: appends "frame_ms maxrss_kb" to the name's r
   env -u DISPLAY "${extra[@]}" WAYLAND_DEBUG=client "$2" >/dev/null 2>"$log" &
   pid=$!
   for ((i = 0; i < 1000; i++)); do
-    # The protocol log's time stamps are padded with blanks inside their brackets.
+    # The log read as wayland-log.sh prints it, whatever libwayland's version: "time -> message".
     frame=$(awk '$2 == "->" && $3 ~ /^wl_surface@[0-9]+\.attach\(wl_buffer/ {
         split($3, p, "."); attached[p[1]] = 1; next }
       $2 == "->" && $3 ~ /^wl_surface@[0-9]+\.commit\(\)/ {
         split($3, p, "."); if (p[1] in attached) { print $1; exit } }' \
-      < <(sed 's/^\[ *\([0-9.]*\)\] */\1 /' "$log"))
+      < <(protocol_messages "$log"))
     [[ -n $frame ]] && break
     alive "$pid" || fail "$2 ended before its first frame"
     sleep 0.01

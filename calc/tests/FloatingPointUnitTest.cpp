@@ -13,9 +13,11 @@ namespace {
 
 using fpu::kControlBits;
 using fpu::kExceptionFlags;
-constexpr std::uint16_t kEmptyStack = 0xFFFF;
 
 #if defined(LOAN_X87_ARITHMETIC)
+
+// The tag word of an x87 register stack with no values on it.
+constexpr std::uint16_t kEmptyStack = 0xFFFF;
 
 class FloatingPointState : public ::testing::Test {
  protected:

@@ -13,7 +13,7 @@ cpack=$1 build=$2
 require_tools hardening-check dpkg-deb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-hardening.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 deb=$(build_deb "$cpack" "$build" "$work/out")
 dpkg-deb -x "$deb" "$work/root"
 binary=$work/root/usr/bin/loan

@@ -11,7 +11,7 @@ cmake=$1 build=$2 id=$3 version=$4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-install.XXXXXX")
 prefix=/opt/loan-install-check-$$
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 
 DESTDIR=$work/root "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$work/install.log")"

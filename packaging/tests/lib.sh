@@ -7,6 +7,10 @@
 # shellcheck source=tests/support/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/common.sh"
 
+# Packages are built and installed as Debian's tools do it, whatever the caller's umask: the
+# modes of directories and files in a package follow it.
+umask 022
+
 # Every file an installation holds, relative to its prefix, sorted. The Debian package has
 # the manual page compressed.
 installed_files() { # app-id man-page-suffix

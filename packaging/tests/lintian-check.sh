@@ -12,11 +12,12 @@ cpack=$1 build=$2
 require_tools lintian
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-lintian.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 deb=$(build_deb "$cpack" "$build" "$work/out")
 
 status=0
-lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+# lintian leaves files of its own (mldbm-elf-*) in TMPDIR: it gets the scratch directory.
+TMPDIR=$work lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
   --fail-on error,warning,info,pedantic "$deb" >"$work/tags" 2>"$work/errors" || status=$?
 # As root lintian only warns that it runs as root; anything else on stderr is a problem.
 errors=$(grep -v 'running with root privileges is not recommended' "$work/errors" || true)

@@ -12,7 +12,7 @@ cpack=$1 build=$2 id=$3 version=$4 homepage=$5
 require_tools dpkg-deb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 
 "$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"

@@ -19,7 +19,7 @@ source_dir=$1 epoch=$2 jobs=${3:-3}
 require_tools cmake cpack cmp git make dpkg-deb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-reproducible.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 # Nothing of the caller's build may reach the three: no time stamp, no make job server.
 unset SOURCE_DATE_EPOCH MAKEFLAGS MFLAGS MAKELEVEL
 jobs=$(((jobs + 2) / 3))

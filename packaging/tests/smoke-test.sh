@@ -23,11 +23,13 @@ if [[ -n $desktop ]]; then
   [[ $wm_class == *\""$startup_class"\"* ]] ||
     fail "the desktop entry's StartupWMClass=$startup_class does not match the window's $wm_class"
 fi
-# The title can be there a moment before the icon, on a loaded machine.
-has_icon() { timeout 5 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)'; }
+# The title can be there a moment before the icon, on a loaded machine. The property is read
+# whole before it is searched: it runs to tens of kilobytes, and a search that stops at the first
+# match would end xprop with SIGPIPE, failing the pipeline under pipefail.
+icons=""
 deadline=$((SECONDS + 5))
-until has_icon; do
-  ((SECONDS < deadline)) || fail "the window has no 32x32 icon"
+until icons=$(timeout 5 xprop -id "$window" _NET_WM_ICON 2>&1) && [[ $icons == *'Icon (32 x 32)'* ]]; do
+  ((SECONDS < deadline)) || fail "the window has no 32x32 icon: $(head -c 300 <<<"$icons")"
   sleep 0.1
 done
 

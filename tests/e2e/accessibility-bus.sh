@@ -12,7 +12,6 @@ source "$here/../support/session-bus.sh"
 
 binary=${1:?usage: accessibility-bus.sh path/to/loan}
 reader=(/usr/bin/python3 "$here/read_accessible_window.py")
-trap 'rc=$?; stop_process "$bus_launcher_pid"; stop_process "$dbus_pid"; (exit $rc); session_cleanup' EXIT
 
 start_x
 start_session_bus

@@ -6,10 +6,12 @@
 # and exits with code 1, instead of Qt's abort and its advice to reinstall, and does so at once
 # even beside a Wayland compositor that never answers (each start has 20 s).
 set -euo pipefail
+# shellcheck source=tests/support/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/common.sh"
 binary=${1:?usage: cannot-start.sh path/to/loan}
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/loan-cannot-start.XXXXXX")
 silent_pid=""
-trap '[[ -n $silent_pid ]] && kill "$silent_pid" 2>/dev/null; rm -rf "$runtime"' EXIT
+at_exit '[[ -n $silent_pid ]] && kill "$silent_pid" 2>/dev/null; rm -rf "$runtime"'
 chmod 700 "$runtime"
 failures=0
 
@@ -54,7 +56,7 @@ for entry in "${cases[@]}"; do
   fi
   rc=0
   # shellcheck disable=SC2086 # the environment and the arguments are lists of words
-  env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" $environment timeout 20 "$binary" $arguments \
+  env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" $environment timeout 8 "$binary" $arguments \
     >"$runtime/out" 2>"$runtime/err" || rc=$?
   lines=$(wc -l <"$runtime/err")
   if ((rc != 1)) || ((lines != 1)) || ! grep -qF -- "$expected" "$runtime/err" || [[ -s $runtime/out ]]; then

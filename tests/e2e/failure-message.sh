@@ -37,13 +37,17 @@ expect_message_box() {
   box=$(wait_window "^$caption\$" 5)
   exact_title "$box" "$caption"
   [[ $box != "$win" ]] || fail "the main window took the message box's caption"
-  timeout 5 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$win")\$" ||
-    fail "message box $box is not transient for the main window $win"
-  timeout 5 xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
-    fail "message box $box is not modal"
+  # Each property is read whole before it is looked at: a reader that stops early would end
+  # xprop with SIGPIPE, and the pipeline's status would be that, not the match's.
+  local property
+  property=$(timeout 5 xprop -id "$box" WM_TRANSIENT_FOR)
+  [[ $property == *"window id # $(printf '0x%x' "$win")" ]] ||
+    fail "message box $box is not transient for the main window $win: $property"
+  property=$(timeout 5 xprop -id "$box" _NET_WM_STATE)
+  [[ $property == *_NET_WM_STATE_MODAL* ]] || fail "message box $box is not modal: $property"
   # The box asks for no icon; what the window manager draws in its place is its own choice.
-  timeout 5 xprop -id "$box" _NET_WM_ICON | grep -q 'not found' ||
-    fail "message box $box carries an icon"
+  property=$(timeout 5 xprop -id "$box" _NET_WM_ICON)
+  [[ $property == *'not found'* ]] || fail "message box $box carries an icon"
   wait_focus "$box" 5
   printf '%s\n' "$box"
 }

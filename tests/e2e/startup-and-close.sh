@@ -74,7 +74,7 @@ done
 # Asked to maximise anyway, the window keeps its size.
 timeout 5 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz ||
   fail "wmctrl could not send the maximise request"
-sleep 0.5
+wm_barrier "$win"
 read -r x y w h < <(client_geometry "$win")
 [[ "$w x $h" == "$width x $height" ]] || fail "after a maximise request the client area is ${w}x$h"
 state=$(timeout 5 xprop -id "$win" _NET_WM_STATE)

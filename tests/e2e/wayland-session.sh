@@ -11,11 +11,12 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
 # shellcheck source=tests/support/session-bus.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session-bus.sh"
+# shellcheck source=tests/support/wayland-log.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wayland-log.sh"
 
 compositor_pid=""
+compositor=""
 readonly WAYLAND_SOCKET_NAME=loan-wayland
-trap 'rc=$?; stop_process "$loan_pid"; loan_pid=""; stop_process "$bus_launcher_pid"
-      stop_process "$compositor_pid"; stop_process "$dbus_pid"; { (exit $rc); session_cleanup; } || true' EXIT
 
 wayland_environment() {
   [[ -n ${XDG_RUNTIME_DIR:-} && $XDG_RUNTIME_DIR == "$SESSION_DIR"/* ]] && return 0
@@ -39,6 +40,7 @@ wait_socket() { # seconds
 
 start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and kwin only]
   wayland_environment
+  compositor=$1
   start_session_bus
   case $1 in
     weston)
@@ -79,6 +81,7 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
     *) fail "unknown compositor '$1'" ;;
   esac
   compositor_pid=$!
+  session_process "$compositor_pid"
   wait_socket 20
   [[ $1 == weston-xwayland ]] || return 0
   local i
@@ -128,17 +131,19 @@ start_loan_wayland() { # binary
   loan_pid=$!
 }
 
-# Protocol requests the program sent, "-> object@id.request(arguments)", one a line.
-requests() { sed -n 's/^\[ *[0-9.]*\] *-> //p' "$SESSION_DIR/protocol.log"; }
+# Protocol requests the program sent and events it received, "object@id.message(arguments)",
+# one a line, in the same form whatever libwayland's version (wayland-log.sh).
+requests() { protocol_requests "$SESSION_DIR/protocol.log"; }
+events() { protocol_events "$SESSION_DIR/protocol.log"; }
 
 # What the program wrote to stderr besides its protocol log.
-other_output() { grep -av '^\[ *[0-9.]*\] ' "$SESSION_DIR/protocol.log" || true; }
+other_output() { not_protocol_messages "$SESSION_DIR/protocol.log"; }
 
 # Waits until a request matching the extended regular expression was sent; prints the line.
 wait_request() { # regex seconds
-  local i line
-  for ((i = 0; i < $2 * 20; i++)); do
-    line=$(requests | grep -aE -m 1 -- "$1") && { printf '%s\n' "$line"; return 0; }
+  local line end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
+    line=$(grep -aE -m 1 -- "$1" <<<"$(requests)") && { printf '%s\n' "$line"; return 0; }
     alive "$loan_pid" || fail "the program ended before it sent '$1'"
     sleep 0.05
   done
@@ -166,6 +171,17 @@ wayland_screenshot() { # file (weston only: its screenshooter needs --debug)
   [[ -n $shot && $shot != "$before" ]] || fail "no screenshot was written"
   mv "$shot" "$1"
 }
+
+# On a failure, what headless weston shows, taken before it is stopped.
+weston_failure_screenshot() {
+  [[ $compositor == weston ]] && alive "$compositor_pid" || return 0
+  local shot
+  (cd "$SESSION_DIR" && timeout 10 weston-screenshooter) >/dev/null 2>&1 || return 0
+  shot=$(ls -t "$SESSION_DIR"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
+  [[ -n $shot ]] && mv "$shot" "$SESSION_DIR/failure-wayland.png" &&
+    log "screenshot of weston's output: $SESSION_DIR/failure-wayland.png"
+}
+session_failure_hooks+=(weston_failure_screenshot)
 
 expect_clean_exit() { # what ended it: waits for the end, then exit code 0 and nothing on stderr
   wait_exit 10

@@ -5,10 +5,16 @@
 # Where Qt's own title bar is used on Wayland (the user asked for it with
 # QT_WAYLAND_DISABLE_WINDOWDECORATION=0), its maximise and minimise boxes still work on the
 # program without harm: weston runs in a window of a private X server so that xdotool can click
-# them. Maximised, the window takes the compositor's size, its controls placed by their anchors,
-# and computes; maximise again restores the design size; minimised, it comes straight back (a
-# Wayland program cannot bring a minimised window back itself); the close box ends the program
-# with exit code 0, nothing on stderr.
+# them. Maximised, the window takes the size the compositor gives it and computes; maximise again
+# restores the size it was shown at; minimised, it comes straight back (a Wayland program cannot
+# bring a minimised window back itself); the close box ends the program with exit code 0,
+# nothing on stderr.
+#
+# All of it is read from the program's protocol log, not from pictures: where the pointer is on
+# the window's surface (so weston's placement is found, never guessed), what Qt's title bar asked
+# of the compositor after each click, and the size the program then gave its window. The boxes
+# are aimed at where Qt's decoration (bradient) lays them out, and every click must bring the
+# request of the box it was aimed at.
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=tests/e2e/wayland-session.sh
 source "$here/wayland-session.sh"
@@ -20,82 +26,147 @@ export QT_WAYLAND_DISABLE_WINDOWDECORATION=0
 # Qt's decoration loads Mesa's driver, which is unloaded before a sanitizer build's leak check:
 # only the full unwinder still names the library that made an allocation there.
 [[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
+# weston's output in the X screen's corner; the X screen is larger, so that the pointer can leave
+# weston's window and enter it again (weston follows the X pointer only once it has entered).
+readonly OUTPUT=(960 720) OUTSIDE=(1000 750)
 
-# The window on weston's output, 960 by 720 from the X screen's corner: found by comparing the
-# desktop below weston's panel (32 px, with a clock) with and without it, the pointer parked
-# outside weston's window (taking a picture of the screen makes weston lose the pointer until
-# it enters again).
-readonly PANEL=32 PARKED=(1000 750) OUTPUT=(960 720)
-park_pointer() { # through the panel, so that weston's cursor stays there, out of the picture
-  timeout 5 xdotool mousemove $((OUTPUT[0] / 2)) 1 || fail "could not move the pointer"
-  sleep 0.05
-  timeout 5 xdotool mousemove "${PARKED[@]}" || fail "could not move the pointer"
-}
-desktop_shot() { # file
-  import -window root -crop "${OUTPUT[0]}x$((OUTPUT[1] - PANEL))+0+$PANEL" +repage "$1" 2>/dev/null
-}
-park_pointer
-# The desktop is drawn some time after the socket opens: wait until two shots agree.
-for ((i = 0; i < 50; i++)); do
-  sleep 0.2
-  desktop_shot "$SESSION_DIR/empty.png" || continue
-  [[ -f $SESSION_DIR/previous.png ]] &&
-    [[ $(compare -metric AE "$SESSION_DIR/previous.png" "$SESSION_DIR/empty.png" null: 2>&1) == 0 ]] &&
-    [[ $(convert "$SESSION_DIR/empty.png" -format '%[fx:mean>0.05]' info:) == 1 ]] && break
-  cp "$SESSION_DIR/empty.png" "$SESSION_DIR/previous.png"
-done
-start_loan_wayland "$binary"
-main=$(toplevel_titled "Loan Calculator" 15)
-window_box() { # prints "x y width height" of what differs from the empty desktop, once steady
-  local i box x y w h last=""
-  for ((i = 0; i < 80; i++)); do
-    sleep 0.1
-    desktop_shot "$SESSION_DIR/now.png" || continue
-    box=$(compare -fuzz 3% "$SESSION_DIR/empty.png" "$SESSION_DIR/now.png" -compose src \
-      -highlight-color white -lowlight-color black "$SESSION_DIR/diff.png" 2>/dev/null
-      convert "$SESSION_DIR/diff.png" -trim -format '%X %Y %w %h' info: 2>/dev/null) || true
-    read -r x y w h <<<"${box//+/}"
-    [[ -n ${w:-} && $w -gt 100 ]] || continue
-    box="$x $((y + PANEL)) $w $h"
-    [[ $box == "$last" ]] && { echo "$box"; return 0; }
-    last=$box
-  done
-  fail "the window did not show on weston's output"
-}
-# Qt's title bar: its buttons are 18 px wide, 5 px apart, 8 px from the right edge, centred
-# 15 px below the top.
-click_title_button() { # index from the right: 0 close, 1 maximise, 2 minimise
-  local x y w h
-  read -r x y w h < <(window_box)
-  local bx=$((x + w - 8 - 9 - $1 * 23)) by=$((y + 15))
-  # Until the program hears the pointer move to the button: weston forwards a motion of the X
-  # pointer only once its own window has the pointer.
-  local motions i
-  for ((i = 0; i < 20; i++)); do
-    motions=$(pointer_motions)
-    park_pointer
+toplevels_made() { grep -ac '\.get_toplevel(new id xdg_toplevel@' <<<"$(requests)" || true; }
+requests_of() { grep -acF "$1" <<<"$(requests)" || true; } # count of requests holding the text
+
+# The newest window's objects, once it asked for its title: xdg_toplevel, xdg_surface and
+# wl_surface ids. Pointer events before it are forgotten (ids of destroyed objects come back).
+toplevel="" xdg_surface="" surface="" events_before=0
+take_new_window() { # number of toplevels made before it
+  local i all
+  for ((i = 0; i < 300; i++)); do
+    if (($(toplevels_made) > $1)); then
+      all=$(requests)
+      read -r xdg_surface toplevel < <(sed -n \
+        's/^xdg_surface@\([0-9]*\)\.get_toplevel(new id xdg_toplevel@\([0-9]*\))$/\1 \2/p' <<<"$all" | tail -n 1)
+      surface=$(sed -n "s/^xdg_wm_base@[0-9]*\\.get_xdg_surface(new id xdg_surface@$xdg_surface, wl_surface@\\([0-9]*\\))\$/\\1/p" \
+        <<<"$all" | tail -n 1)
+      grep -aqxF "xdg_toplevel@$toplevel.set_title(\"Loan Calculator\")" <<<"$all" &&
+        [[ -n $surface ]] && break
+    fi
+    alive "$loan_pid" || fail "the program ended before its window came (back)"
     sleep 0.05
-    timeout 5 xdotool mousemove --sync $((x + w / 2 + i)) $((y + h / 2)) || fail "could not move the pointer"
-    sleep 0.1
-    timeout 5 xdotool mousemove --sync "$bx" "$by" || fail "could not move the pointer"
-    sleep 0.2
-    (($(pointer_motions) > motions)) && break
   done
-  (($(pointer_motions) > motions)) || fail "the pointer's motions do not reach the program"
+  ((i < 300)) || fail "no new window titled \"Loan Calculator\" within 15 s"
+  events_before=$(protocol_messages "$SESSION_DIR/protocol.log" | wc -l)
+}
+
+# The window geometry the program last set on its surface: "x y width height".
+window_geometry() {
+  requests | sed -n "s/^xdg_surface@$xdg_surface\\.set_window_geometry(\\(.*\\))\$/\\1/p" | tail -n 1 | tr -d ','
+}
+wait_geometry() { # "x y width height" [number of geometries set before]
+  local i count
+  for ((i = 0; i < 200; i++)); do
+    count=$(requests_of "xdg_surface@$xdg_surface.set_window_geometry(")
+    ((count > ${2:-0})) && [[ $(window_geometry) == "$1" ]] && return 0
+    alive "$loan_pid" || fail "the program ended while its window was to become $1"
+    sleep 0.05
+  done
+  fail "the window's geometry is '$(window_geometry)', not '$1', 10 s on"
+}
+
+# What the program heard of the pointer since its newest window came: "surface x y", the
+# surface the pointer is on (or "none") and its place there.
+pointer_report() {
+  protocol_messages "$SESSION_DIR/protocol.log" | awk -v from="$events_before" -F '[(), ]+' '
+    NR <= from || $2 == "->" { next }
+    $2 ~ /^wl_pointer@[0-9]+\.enter$/ { on = $4; x = $5; y = $6 }
+    $2 ~ /^wl_pointer@[0-9]+\.motion$/ { x = $4; y = $5 }
+    $2 ~ /^wl_pointer@[0-9]+\.leave$/ { on = "none" }
+    END { printf "%s %d %d\n", (on == "" ? "none" : on), x, y }'
+}
+# The modifier states the program was told of (weston does not always pass Shift on as a key).
+keys_heard() { grep -acE '^wl_keyboard@[0-9]+\.modifiers\(' <<<"$(events)" || true; }
+# Returns once the program has heard all the pointer did before: weston passes the X server's
+# input on in order, so a Shift pressed and released after it, heard as two changes of the
+# modifiers, comes after.
+input_barrier() {
+  local before i
+  before=$(keys_heard)
+  timeout 5 xdotool key shift || fail "could not press Shift"
+  for ((i = 0; i < 200; i++)); do
+    (($(keys_heard) >= before + 2)) && return 0
+    alive "$loan_pid" || fail "the program ended"
+    sleep 0.05
+  done
+  fail "the program heard no key within 10 s: it lost the keyboard"
+}
+move_pointer() { # x y on the X screen
+  local X Y WINDOW SCREEN
+  eval "$(timeout 5 xdotool getmouselocation --shell)"
+  # xdotool's --sync waits for a motion, which a move to where the pointer stands never makes.
+  [[ $X == "$1" && $Y == "$2" ]] && return 0
+  timeout 5 xdotool mousemove --sync "$1" "$2" || fail "could not move the pointer to $1,$2"
+}
+
+# The window's surface origin on the X screen, "x y", found by the pointer: it visits points of
+# weston's output closer together than the window is wide (179 px) and high (235 px), below
+# weston's 32 px panel, the place the window had before first, until the program hears it on
+# the window; the place it hears there gives the origin.
+origin=""
+find_window() {
+  local points=() x y on sx sy point
+  [[ -n $origin ]] && points+=("$((${origin% *} + 60)) $((${origin#* } + 100))")
+  for ((y = 132; y < OUTPUT[1]; y += 200)); do
+    for ((x = 75; x < OUTPUT[0]; x += 150)); do points+=("$x $y"); done
+  done
+  move_pointer "${OUTSIDE[@]}"
+  for point in "${points[@]}"; do
+    read -r x y <<<"$point"
+    ((x > 0 && x < OUTPUT[0] && y > 32 && y < OUTPUT[1])) || continue
+    move_pointer "$x" "$y"
+    input_barrier
+    read -r on sx sy < <(pointer_report)
+    if [[ $on == "wl_surface@$surface" ]]; then
+      origin="$((x - sx)) $((y - sy))"
+      return 0
+    fi
+  done
+  fail "the pointer found the window nowhere on weston's output"
+}
+
+# Moves the pointer to a point of the window's surface, checked by where the program hears it.
+pointer_to() { # x y on the surface
+  local i on x y
+  for ((i = 0; i < 3; i++)); do
+    read -r on x y < <(pointer_report)
+    [[ $on == "wl_surface@$surface" ]] || find_window
+    move_pointer $((${origin% *} + $1)) $((${origin#* } + $2))
+    input_barrier
+    read -r on x y < <(pointer_report)
+    [[ $on == "wl_surface@$surface" && $x == "$1" && $y == "$2" ]] && return 0
+    # The window moved: it is looked for again.
+    origin=""
+    find_window
+  done
+  fail "the pointer does not reach $1,$2 on the window: the program hears it at $x,$y on $on"
+}
+
+# Qt's title bar (bradient): 18 px boxes 5 px apart, 8 px from the surface's right edge, in the
+# middle of the 30 px bar. Clicks the box and waits for the request the box makes.
+click_box() { # close|maximise|minimise [expected request]
+  local index
+  case $1 in close) index=0 ;; maximise) index=1 ;; minimise) index=2 ;; esac
+  local width before
+  read -r _ _ width _ < <(window_geometry)
+  before=$(requests_of "xdg_toplevel@$toplevel.${2:-}")
+  pointer_to $((width - 8 - 9 - index * 23)) 15
   timeout 5 xdotool click 1 || fail "could not click"
-  park_pointer
-}
-pointer_motions() { grep -acE '^\[ *[0-9.]*\] wl_pointer@[0-9]+\.(motion|enter)\(' "$SESSION_DIR/protocol.log" || true; }
-configures() { grep -ac "xdg_toplevel@$main.configure(" "$SESSION_DIR/protocol.log" || true; }
-last_configure() { sed -n "s/.*xdg_toplevel@$main\.configure(\(.*\))\$/\1/p" "$SESSION_DIR/protocol.log" | tail -n 1; }
-wait_configure_after() { # count before
+  [[ $1 == close ]] && return 0
   local i
-  for ((i = 0; i < 60; i++)); do
-    (($(configures) > $1)) && return 0
+  for ((i = 0; i < 200; i++)); do
+    (($(requests_of "xdg_toplevel@$toplevel.$2") > before)) && return 0
+    alive "$loan_pid" || fail "the program ended after a click on its $1 box"
     sleep 0.05
   done
-  fail "the compositor sent no new configure"
+  fail "a click on the $1 box brought no $2 request within 10 s"
 }
+
 usable() { # the window still computes
   accessible type "Loan Amount" 10000 >/dev/null && accessible type Interest 12 >/dev/null &&
     accessible type Months 12 >/dev/null || fail "could not fill the boxes"
@@ -109,39 +180,43 @@ usable() { # the window still computes
   fail "no payment of 888.49: $controls"
 }
 
-before=$(configures)
-click_title_button 1
-wait_configure_after "$before"
-sleep 1
-alive "$loan_pid" || fail "the program ended after a click on the maximise box"
-log "maximised: configure($(last_configure))"
-[[ $(last_configure) == "${OUTPUT[0]}, "* ]] || fail "not maximised: configure($(last_configure))"
-read -r _ _ w h < <(window_box)
-((w >= OUTPUT[0] - 10)) || fail "the maximised window is $w px wide"
+start_loan_wayland "$binary"
+take_new_window 0
+for ((i = 0; i < 200; i++)); do
+  shown=$(window_geometry)
+  [[ -n $shown ]] && break
+  sleep 0.05
+done
+[[ -n $shown ]] || fail "the window set no geometry within 10 s"
+log "shown: xdg_toplevel@$toplevel, window geometry $shown"
+
+before=$(requests_of "xdg_surface@$xdg_surface.set_window_geometry(")
+click_box maximise "set_maximized()"
+configured=$(events | sed -n "s/^xdg_toplevel@$toplevel\\.configure(\\([1-9][0-9]*\\), \\([0-9]*\\),.*/\\1 \\2/p" | tail -n 1)
+for ((i = 0; i < 200 && ${#configured} == 0; i++)); do
+  sleep 0.05
+  configured=$(events | sed -n "s/^xdg_toplevel@$toplevel\\.configure(\\([1-9][0-9]*\\), \\([0-9]*\\),.*/\\1 \\2/p" | tail -n 1)
+done
+[[ -n $configured ]] || fail "the compositor sent no maximised size"
+read -r width height <<<"$configured"
+((width == OUTPUT[0])) || fail "maximised to ${width}x$height, not to the output's width ${OUTPUT[0]}"
+wait_geometry "0 0 $width $height" "$before"
+log "maximised: the window took the compositor's ${width}x$height"
 usable
 accessible press Reset >/dev/null || fail "could not press Reset"
 
-before=$(configures)
-click_title_button 1
-wait_configure_after "$before"
-sleep 0.5
-read -r _ _ w h < <(window_box)
-[[ "$w x $h" == "179 x 235" ]] || fail "restored to ${w}x$h with its frame, expected 179x235"
-alive "$loan_pid" || fail "the program ended after the window was restored"
+before=$(requests_of "xdg_surface@$xdg_surface.set_window_geometry(")
+click_box maximise "unset_maximized()"
+wait_geometry "$shown" "$before"
+log "restored to $shown"
 
-titled=$(requests | grep -ac 'set_title("Loan Calculator")')
-click_title_button 2
-for ((i = 0; i < 60; i++)); do
-  (($(requests | grep -ac 'set_title("Loan Calculator")') > titled)) && break
-  sleep 0.05
-done
-(($(requests | grep -ac 'set_title("Loan Calculator")') > titled)) ||
-  fail "the window did not come back after a click on the minimise box"
-main=$(requests | sed -n 's/^xdg_toplevel@\([0-9]*\)\.set_title("Loan Calculator")$/\1/p' | tail -n 1)
-read -r _ _ w h < <(window_box)
-[[ "$w x $h" == "179 x 235" ]] || fail "back from minimise at ${w}x$h with its frame"
+made=$(toplevels_made)
+click_box minimise "set_minimized()"
+take_new_window "$made"
+wait_geometry "$shown"
+log "back from minimise as xdg_toplevel@$toplevel, window geometry $shown"
 usable
 
-click_title_button 0
+click_box close
 expect_clean_exit "its close box"
 log "maximised, restored, minimised and back, closed: exit code 0, nothing on stderr"

@@ -30,7 +30,7 @@ max=$(last_arguments "xdg_toplevel@$main" set_max_size)
 read -r width height <<<"${min/,/}"
 ((width == 173 && height > 202 && height < 202 + 40)) ||
   fail "fixed at $width x $height, expected 173 wide and 202 plus a title bar high"
-requests | grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.set_mode' &&
+grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.set_mode' <<<"$(requests)" &&
   fail "the program asked for decorations from a compositor that draws none"
 if ((scale > 1)); then
   wait_request "^wl_surface@[0-9]+\\.set_buffer_scale\\($scale\\)" 10 >/dev/null

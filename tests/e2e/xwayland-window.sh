@@ -19,7 +19,7 @@ XWAYLAND=1 start_loan_wayland "$binary"
 win=$(wait_window '^Loan Calculator$' 15)
 exact_title "$win" "Loan Calculator"
 log "window $win on XWayland $DISPLAY"
-requests | grep -aq 'xdg_toplevel' && fail "the program opened a Wayland window beside XWayland"
+[[ $(requests) != *xdg_toplevel* ]] || fail "the program opened a Wayland window beside XWayland"
 
 motif=$(timeout 5 xprop -id "$win" -notype _MOTIF_WM_HINTS)
 read -r flags functions _ < <(sed -n 's/^[^=]*= *//p' <<<"$motif" | tr -d ',')
@@ -31,8 +31,9 @@ normal_hints=$(timeout 5 xprop -id "$win" WM_NORMAL_HINTS)
 accessible press Payment >/dev/null || fail "could not press Payment"
 box=$(wait_window '^loan$' 10)
 exact_title "$box" loan
-timeout 5 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$win")\$" ||
-  fail "message box $box is not transient for the main window $win"
+transient=$(timeout 5 xprop -id "$box" WM_TRANSIENT_FOR)
+[[ $transient == *"window id # $(printf '0x%x' "$win")" ]] ||
+  fail "message box $box is not transient for the main window $win: $transient"
 accessible press OK >/dev/null || fail "could not press OK"
 wait_gone "$box" 5
 alive "$loan_pid" || fail "the program ended"

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # A session bus of the test's own with the accessibility bus on it, as a desktop session has,
-# for the tests that read and press the window through the accessibility bus. The caller stops
-# $bus_launcher_pid and $dbus_pid when it ends.
+# for the tests that read and press the window through the accessibility bus. Both are servers
+# of the X or Wayland session (x11-session.sh), stopped with it.
 
 dbus_pid=""
 bus_launcher_pid=""
@@ -15,6 +15,7 @@ start_session_bus() {
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
   dbus-daemon --session --nofork --print-address=3 3>"$SESSION_DIR/bus" >"$SESSION_DIR/dbus.log" 2>&1 &
   dbus_pid=$!
+  session_process "$dbus_pid"
   local i
   for ((i = 0; i < 100; i++)); do [[ -s $SESSION_DIR/bus ]] && break; sleep 0.05; done
   DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus")
@@ -22,6 +23,7 @@ start_session_bus() {
   export DBUS_SESSION_BUS_ADDRESS
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
   bus_launcher_pid=$!
+  session_process "$bus_launcher_pid"
   # Qt's bridge joins the accessibility bus when asked to, as when a screen reader runs.
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   # A program started before the accessibility bus listens warns on stderr and stays off it.

@@ -7,8 +7,9 @@
 # helpers that act through the X server only (keys, pointer, window properties, clipboard).
 # Sourced by the real-window tests, scripts/screenshot.sh and benchmarks/bench-startup.sh.
 #
-# On exit, whatever the reason, every process started here is stopped. When the caller fails,
-# the session's logs, the window list and a screenshot are kept and their place is printed.
+# On exit, whatever the reason, every process started here is stopped, the last started first.
+# When the caller fails, the session's logs, the window list and a screenshot are kept, taken
+# while the servers still run, and their place is printed.
 
 set -euo pipefail
 shopt -s inherit_errexit
@@ -16,10 +17,13 @@ shopt -s inherit_errexit
 # shellcheck source=tests/support/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/loan-x11.XXXXXX")
+remove_if_killed "$SESSION_DIR"
 xvfb_pid=""
+x_display_number=""
 wm_pid=""
 loan_pid=""
 loan_rc=""
+session_pids=()
 
 alive() { # pid: true while the process runs; a zombie no longer counts
   local pid=$1 state
@@ -42,42 +46,61 @@ stop_process() { # pid: TERM, then KILL if it lingers, then reap
   wait "$pid" 2>/dev/null || true
 }
 
-session_cleanup() {
-  local rc=$?
-  trap - EXIT INT TERM HUP
-  trap '' PIPE
-  set +e
-  if ((rc != 0)); then
-    if [[ -n ${DISPLAY:-} ]] && alive "$xvfb_pid"; then
-      log "windows at the time of failure:"
-      timeout 5 wmctrl -lG >&2
-      timeout 10 import -window root "$SESSION_DIR/failure.png" 2>/dev/null &&
-        log "screenshot: $SESSION_DIR/failure.png"
-    fi
-    local file
-    for file in "$SESSION_DIR"/*.log; do
-      [[ -s $file ]] || continue
-      log "---- $(basename "$file") ----"
-      tail -n 40 "$file" >&2
-    done
-    log "session files kept in $SESSION_DIR"
-    if [[ -n $loan_pid ]] && ! alive "$loan_pid"; then
-      wait "$loan_pid"
-      log "the program had ended with exit code $?"
-      loan_pid=""
-    fi
-  fi
-  stop_process "$loan_pid"
-  stop_process "$wm_pid"
-  stop_process "$xvfb_pid"
-  ((rc == 0)) && rm -rf "$SESSION_DIR"
-  exit "$rc"
+# A server of the session, stopped when the session ends, after the program and after the
+# servers started later.
+session_process() { # pid
+  session_pids+=("$1")
+  keep_process "$1"
 }
-trap session_cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-trap 'exit 141' PIPE
+
+# Runs when the caller fails, before anything is stopped; a session may add its own
+# (session_failure_hooks, e.g. a compositor's screenshot).
+session_failure_hooks=()
+session_diagnostics() {
+  if [[ -n ${DISPLAY:-} ]] && alive "$xvfb_pid"; then
+    log "windows at the time of failure:"
+    timeout 5 wmctrl -lG >&2
+    timeout 10 import -window root "$SESSION_DIR/failure.png" 2>/dev/null &&
+      log "screenshot: $SESSION_DIR/failure.png"
+  fi
+  local hook
+  for hook in "${session_failure_hooks[@]}"; do "$hook"; done
+  local file
+  for file in "$SESSION_DIR"/*.log; do
+    [[ -s $file ]] || continue
+    log "---- $(basename "$file") ----"
+    tail -n 40 "$file" >&2
+  done
+  # Under CTest the logs and pictures go to the build tree (LOAN_FAILURE_DIR), not to TMPDIR.
+  if [[ -n ${LOAN_FAILURE_DIR:-} ]]; then
+    rm -rf "$LOAN_FAILURE_DIR"
+    mkdir -p "$LOAN_FAILURE_DIR"
+    find "$SESSION_DIR" -maxdepth 1 -type f \( -name '*.log' -o -name '*.png' \) \
+      -exec cp -t "$LOAN_FAILURE_DIR" {} +
+    log "session files kept in $LOAN_FAILURE_DIR"
+  else
+    log "session files kept in $SESSION_DIR"
+  fi
+  if [[ -n $loan_pid ]] && ! alive "$loan_pid"; then
+    wait "$loan_pid"
+    log "the program had ended with exit code $?"
+    loan_pid=""
+  fi
+}
+
+session_cleanup() {
+  ((exit_status == 0)) || session_diagnostics
+  stop_process "$loan_pid"
+  local i
+  for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do stop_process "${session_pids[i]}"; done
+  # An X server that had to be killed leaves its lock file and socket behind.
+  if [[ -n $x_display_number && -n $xvfb_pid && -f /tmp/.X$x_display_number-lock ]] &&
+    [[ $(tr -d ' ' <"/tmp/.X$x_display_number-lock") == "$xvfb_pid" ]]; then
+    rm -f "/tmp/.X$x_display_number-lock" "/tmp/.X11-unix/X$x_display_number"
+  fi
+  ((exit_status == 0)) || [[ -n ${LOAN_FAILURE_DIR:-} ]] && rm -rf "$SESSION_DIR"
+}
+at_exit session_cleanup
 
 # Starts Xvfb on a free display (the server itself picks and reports it, so parallel sessions
 # never race for a number) and the window manager, and waits until the window manager has taken
@@ -91,15 +114,16 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 "${X_SCREEN_SIZE:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
     3>"$display_file" >"$SESSION_DIR/xvfb.log" 2>&1 &
   xvfb_pid=$!
+  session_process "$xvfb_pid"
   for ((i = 0; i < 100; i++)); do
     [[ $(cat "$display_file") == *[0-9]* ]] && break
     alive "$xvfb_pid" || fail "Xvfb exited before it opened a display"
     sleep 0.1
   done
-  local number
-  number=$(tr -dc '0-9' <"$display_file")
-  [[ -n $number ]] || fail "Xvfb reported no display within 10 s"
-  export DISPLAY=:$number
+  x_display_number=$(tr -dc '0-9' <"$display_file")
+  [[ -n $x_display_number ]] || fail "Xvfb reported no display within 10 s"
+  remove_if_killed "/tmp/.X$x_display_number-lock" "/tmp/.X11-unix/X$x_display_number"
+  export DISPLAY=:$x_display_number
 
   # The program writes amounts with the user's separators; the expected texts are the C locale's.
   export LC_ALL=C.UTF-8
@@ -125,8 +149,9 @@ TitleFontNameXft="Liberation Sans:size=9"
 PREFERENCES
   icewm >"$SESSION_DIR/icewm.log" 2>&1 &
   wm_pid=$!
+  session_process "$wm_pid"
   for ((i = 0; i < 100; i++)); do
-    timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    [[ $(timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && return 0
     alive "$wm_pid" || fail "icewm exited at start"
     sleep 0.1
   done
@@ -137,17 +162,25 @@ start_loan() { # binary
   [[ -x $1 ]] || fail "not an executable: $1"
   QT_QPA_PLATFORM=xcb "$1" >"$SESSION_DIR/loan.log" 2>&1 &
   loan_pid=$!
+  keep_process "$loan_pid"
 }
 
 # Prints the id of the visible window whose title matches the regular expression. xdotool
-# matches case-insensitively; exact_title checks the case.
+# matches case-insensitively; exact_title checks the case. Each search walks the whole window
+# tree once, and Debian's xdotool aborts a walk (BadWindow) when a window goes away during it:
+# such a search is repeated until the deadline, and the last error is reported with it.
 wait_window() { # title-regex seconds
-  local id
-  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-  if [[ -z $id ]]; then
+  local id="" error="" end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
+    id=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>"$SESSION_DIR/search.err") || true
+    id=${id%%$'\n'*}
+    [[ -n $id ]] && break
+    [[ -s $SESSION_DIR/search.err ]] && error=$(tr '\n' ' ' <"$SESSION_DIR/search.err")
     alive "$loan_pid" || fail "the program ended before a window '$1' appeared"
-    fail "no visible window titled '$1' within $2 s"
-  fi
+    sleep 0.05
+  done
+  rm -f "$SESSION_DIR/search.err"
+  [[ -n $id ]] || fail "no visible window titled '$1' within $2 s${error:+ (xdotool: $error)}"
   printf '%s\n' "$id"
 }
 
@@ -162,12 +195,12 @@ exact_title() { # window expected
 }
 
 visible() { # window: true while it is mapped and viewable
-  timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+  [[ $(timeout 5 xwininfo -id "$1" 2>/dev/null) == *'Map State: IsViewable'* ]]
 }
 
 wait_gone() { # window seconds
-  local i
-  for ((i = 0; i < $2 * 20; i++)); do
+  local end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
     visible "$1" || return 0
     sleep 0.05
   done
@@ -200,9 +233,28 @@ set_xft_dpi() { # dpi
     fail "could not set Xft.dpi"
 }
 
+wait_state() { # window atom present|absent seconds: waits for _NET_WM_STATE to hold the atom or not
+  local i state
+  for ((i = 0; i < $4 * 20; i++)); do
+    state=$(timeout 5 xprop -id "$1" _NET_WM_STATE)
+    if [[ $state == *"$2"* ]]; then [[ $3 == present ]] && return 0; else [[ $3 == absent ]] && return 0; fi
+    sleep 0.05
+  done
+  fail "window $1: $2 not $3 after $4 s: $state"
+}
+
+# Returns once the window manager has handled every request sent to it before: it handles them
+# in turn, so a later request's answer, the window kept above others and back, shows it.
+wm_barrier() { # window
+  timeout 5 wmctrl -i -r "$1" -b add,above || fail "wmctrl could not send a request"
+  wait_state "$1" _NET_WM_STATE_ABOVE present 5
+  timeout 5 wmctrl -i -r "$1" -b remove,above || fail "wmctrl could not send a request"
+  wait_state "$1" _NET_WM_STATE_ABOVE absent 5
+}
+
 wait_focus() { # window seconds: waits until the keyboard goes to the window
-  local i
-  for ((i = 0; i < $2 * 20; i++)); do
+  local end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
     [[ $(timeout 5 xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
     sleep 0.05
   done
