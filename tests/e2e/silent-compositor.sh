@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
 
 binary=${1:?usage: silent-compositor.sh path/to/loan}
 silent_pid=""
-trap 'rc=$?; stop_process "$silent_pid"; { (exit $rc); session_cleanup; } || true' EXIT
+at_exit '[[ -z $silent_pid ]] || stop_process "$silent_pid"'
 start_x
 /usr/bin/python3 -c 'import socket, sys
 server = socket.socket(socket.AF_UNIX)
