@@ -42,8 +42,7 @@ calc::NumberSeparators MakeSeparators(const SeparatorPair& pair);
     if (!(condition)) ::fuzz::Fail(message); \
   } while (0)
 
-// A text with its unprintable bytes as \xNN, in quotes.
-std::string Quote(std::string_view text);
+using calc::testing::Quote;
 // A double as hexadecimal and as 17 significant digits.
 std::string Describe(double value);
 const char* ReasonName(calc::FailureReason reason);

@@ -28,6 +28,7 @@
 namespace calc {
 namespace {
 
+using testing::Quote;
 using testing::ReferenceAmountText;
 using testing::ReferenceParse;
 using testing::Separators;
@@ -38,21 +39,6 @@ constexpr int kMaxReported = 10;
 std::uint64_t Seed() {
   if (const char* seed = std::getenv("LOAN_PROPERTY_SEED")) return std::strtoull(seed, nullptr, 0);
   return 20'240'611;
-}
-
-std::string Quote(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
 }
 
 std::string Describe(const std::optional<double>& value) {

@@ -30,4 +30,8 @@ std::optional<double> ReferenceParse(std::string_view text, const NumberSeparato
 // The display text of an amount, worked out with printf digits and integer rounding.
 std::string ReferenceAmountText(double amount, const NumberSeparators& separators);
 
+// `text` in double quotes, each byte outside printable ASCII (and " and \) as \xHH, for
+// failure messages about texts of any bytes.
+std::string Quote(std::string_view text);
+
 }  // namespace calc::testing
