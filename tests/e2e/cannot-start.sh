@@ -10,25 +10,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/common.sh"
 binary=${1:?usage: cannot-start.sh path/to/loan}
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/loan-cannot-start.XXXXXX")
-silent_pid=""
-at_exit '[[ -n $silent_pid ]] && kill "$silent_pid" 2>/dev/null; rm -rf "$runtime"'
+at_exit 'rm -rf "$runtime"'
 chmod 700 "$runtime"
 failures=0
 
-# A compositor that takes connections and never answers, at $runtime/silent.
-/usr/bin/python3 -c 'import socket, sys
-server = socket.socket(socket.AF_UNIX)
-server.bind(sys.argv[1])
-server.listen(16)
-held = []
-while True:
-    held.append(server.accept()[0])' "$runtime/silent" &
-silent_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [[ -S $runtime/silent ]] && break
-  sleep 0.1
-done
-[[ -S $runtime/silent ]] || { echo "[cannot-start] FAIL: the silent compositor did not start" >&2; exit 1; }
+start_silent_compositor "$runtime/silent"
 
 # name | environment (beside a private XDG_RUNTIME_DIR) | text the one line must hold
 cases=(

@@ -91,15 +91,7 @@ dy=$(((by + bh / 2) - (fy + fh / 2)))
 accessible press OK >/dev/null || fail "could not press OK"
 wait_request "^xdg_toplevel@$box\\.destroy\\(\\)" 10 >/dev/null
 
-accessible type "Loan Amount" 10000 >/dev/null && accessible type Interest 12 >/dev/null &&
-  accessible type Months 12 >/dev/null || fail "could not fill the boxes"
-accessible press Payment >/dev/null || fail "could not press Payment"
-for ((i = 0; i < 100; i++)); do
-  controls=$(accessible controls) || fail "could not read the window's controls"
-  [[ $controls == *'"name": "Payment", "description": "Monthly Instalment", "text": "888.49"'* ]] && break
-  sleep 0.1
-done
-[[ $controls == *'"text": "888.49"'* ]] || fail "no payment of 888.49 after the example: $controls"
+compute_example_payment 15
 
 kwin_windows "w.closeWindow();" >/dev/null
 expect_clean_exit "KWin's close"

@@ -9,22 +9,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
 
 binary=${1:?usage: silent-compositor.sh path/to/loan}
-silent_pid=""
-at_exit '[[ -z $silent_pid ]] || stop_process "$silent_pid"'
 start_x
-/usr/bin/python3 -c 'import socket, sys
-server = socket.socket(socket.AF_UNIX)
-server.bind(sys.argv[1])
-server.listen(16)
-held = []
-while True:
-    held.append(server.accept()[0])' "$XDG_RUNTIME_DIR/silent" &
-silent_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [[ -S $XDG_RUNTIME_DIR/silent ]] && break
-  sleep 0.1
-done
-[[ -S $XDG_RUNTIME_DIR/silent ]] || fail "the silent compositor opened no socket"
+start_silent_compositor "$XDG_RUNTIME_DIR/silent"
 
 env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=silent "$binary" >"$SESSION_DIR/loan.log" 2>&1 &
 loan_pid=$!

@@ -74,15 +74,7 @@ if ((scale > 1)); then
   wait_request "^wl_surface@[0-9]+\\.set_buffer_scale\\($scale\\)" 10 >/dev/null
 fi
 
-accessible type "Loan Amount" 10000 >/dev/null && accessible type Interest 12 >/dev/null &&
-  accessible type Months 12 >/dev/null || fail "could not fill the boxes"
-accessible press Payment >/dev/null || fail "could not press Payment"
-for ((i = 0; i < 100; i++)); do
-  controls=$(accessible controls) || fail "could not read the window's controls"
-  [[ $controls == *'"name": "Payment", "description": "Monthly Instalment", "text": "888.49"'* ]] && break
-  sleep 0.1
-done
-[[ $controls == *'"text": "888.49"'* ]] || fail "no payment of 888.49 after the example: $controls"
+compute_example_payment 15
 if [[ -n ${LOAN_SCREENSHOT_DIR:-} ]]; then
   require_tools grim
   timeout 10 grim "$LOAN_SCREENSHOT_DIR/sway-scale$scale.png" || fail "grim took no screenshot"

@@ -162,6 +162,20 @@ last_arguments() { # object request
 
 accessible() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/read_accessible_window.py" "$@"; }
 
+# The example typed and Payment pressed through the accessibility bus; waits up to `seconds` for
+# the payment 888.49 to show.
+compute_example_payment() { # seconds
+  accessible type "Loan Amount" 10000 >/dev/null && accessible type Interest 12 >/dev/null &&
+    accessible type Months 12 >/dev/null || fail "could not fill the boxes"
+  accessible press Payment >/dev/null || fail "could not press Payment"
+  local controls deadline=$(($(now_ms) + $1 * 1000))
+  until controls=$(accessible controls) &&
+    [[ $controls == *'"name": "Payment", "description": "Monthly Instalment", "text": "888.49"'* ]]; do
+    (($(now_ms) < deadline)) || fail "no payment of 888.49 after the example: $controls"
+    sleep 0.1
+  done
+}
+
 wayland_screenshot() { # file (weston only: its screenshooter needs --debug)
   local before
   before=$(ls "$SESSION_DIR"/wayland-screenshot-*.png 2>/dev/null || true)

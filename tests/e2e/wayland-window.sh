@@ -57,15 +57,7 @@ accessible press OK >/dev/null || fail "could not press OK"
 wait_request "^xdg_toplevel@$box\\.destroy\\(\\)" 10 >/dev/null
 
 # The example through the accessibility bus: the window still computes.
-accessible type "Loan Amount" 10000 >/dev/null && accessible type Interest 12 >/dev/null &&
-  accessible type Months 12 >/dev/null || fail "could not fill the boxes"
-accessible press Payment >/dev/null || fail "could not press Payment"
-for ((i = 0; i < 50; i++)); do
-  controls=$(accessible controls) || fail "could not read the window's controls"
-  [[ $controls == *'"name": "Payment", "description": "Monthly Instalment", "text": "888.49"'* ]] && break
-  sleep 0.1
-done
-[[ $controls == *'"text": "888.49"'* ]] || fail "no payment of 888.49 after the example: $controls"
+compute_example_payment 15
 [[ -n ${LOAN_SCREENSHOT_DIR:-} && $compositor == weston ]] &&
   wayland_screenshot "$LOAN_SCREENSHOT_DIR/wayland-scale$scale.png"
 

@@ -120,3 +120,20 @@ stop_watchdog() {
   [[ -z $watchdog_list ]] || rm -f "$watchdog_list"
 }
 [[ -z ${LOAN_TEST_DEADLINE:-} ]] || start_watchdog "$LOAN_TEST_DEADLINE"
+
+# A Wayland compositor that takes connections at `socket` and never answers, stopped at exit.
+start_silent_compositor() { # socket
+  /usr/bin/python3 -c 'import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(16)
+held = []
+while True:
+    held.append(server.accept()[0])' "$1" &
+  at_exit "kill $! 2>/dev/null"
+  local deadline=$(($(now_ms) + 10000))
+  until [[ -S $1 ]]; do
+    (($(now_ms) < deadline)) || fail "the silent compositor opened no socket at $1"
+    sleep 0.05
+  done
+}
