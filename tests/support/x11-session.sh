@@ -111,6 +111,8 @@ start_x() {
   [[ ${1:-} == --no-window-manager ]] && with_wm=0
   require_tools Xvfb icewm xdotool xprop xwininfo wmctrl xclip import
   local display_file=$SESSION_DIR/display i
+  # Made here: the redirection below opens it in the child, which may run after the first read.
+  : >"$display_file"
   Xvfb -displayfd 3 -screen 0 "${X_SCREEN_SIZE:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
     3>"$display_file" >"$SESSION_DIR/xvfb.log" 2>&1 &
   xvfb_pid=$!
