@@ -14,6 +14,8 @@
 
 #include "WindowFixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Columns of a box's face where something other than its background is drawn: the text and,
@@ -67,12 +69,12 @@ struct WideResult {
 
 // clang-format off
 const WideResult kWideResults[] = {
-    {"LoanOfThreeHundredMillion", Command::Loan, {}, u"12"_qs, u"1"_qs, u"303000024.038"_qs,
-     u"300,000,023.80"_qs},
-    {"PaymentOfMillions", Command::Payment, u"1418065.3465"_qs, u"12"_qs, u"1"_qs, {},
-     u"1,432,246.00"_qs},
-    {"PaymentInScientificForm", Command::Payment, u"1e20"_qs, u"12"_qs, u"12"_qs, {},
-     u"8.88487886783417E18"_qs},
+    {"LoanOfThreeHundredMillion", Command::Loan, {}, u"12"_s, u"1"_s, u"303000024.038"_s,
+     u"300,000,023.80"_s},
+    {"PaymentOfMillions", Command::Payment, u"1418065.3465"_s, u"12"_s, u"1"_s, {},
+     u"1,432,246.00"_s},
+    {"PaymentInScientificForm", Command::Payment, u"1e20"_s, u"12"_s, u"12"_s, {},
+     u"8.88487886783417E18"_s},
 };
 // clang-format on
 
@@ -119,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(WideResults, WideResultTest, testing::ValuesIn(kWideRes
 // A command that writes a new text moves the caret to its start even where the user left it
 // elsewhere, and a text equal to the shown one keeps the caret where it was.
 TEST_F(WindowTest, WrittenResultPutsTheCaretAtItsStartOnlyWhenItChanges) {
-  TypeInto(form_->Edit1, u"10000"_qs);
-  TypeInto(form_->Edit2, u"12"_qs);
-  TypeInto(form_->Edit3, u"12"_qs);
-  TypeInto(form_->Edit4, u"1234"_qs);
+  TypeInto(form_->Edit1, u"10000"_s);
+  TypeInto(form_->Edit2, u"12"_s);
+  TypeInto(form_->Edit3, u"12"_s);
+  TypeInto(form_->Edit4, u"1234"_s);
   form_->Edit4->setSelection(1, 2);
   Click(form_->Button1);
   EXPECT_EQ(form_->Edit4->text(), u"888.49");
@@ -165,16 +167,16 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheRightUnderARightToLeftLanguage
   box->setFocus(Qt::MouseFocusReason);
   EXPECT_GE(CaretOf(box).center().x(), box->width() - kBorder - 4);
 
-  box->setText(u"10000"_qs);
+  box->setText(u"10000"_s);
   form->Edit2->setFocus(Qt::TabFocusReason);  // no caret in the box
   const Ink ink = InkOf(box);
   ASSERT_FALSE(ink.Empty());
-  const int text_width = QFontMetrics(box->font()).horizontalAdvance(u"10000"_qs);
+  const int text_width = QFontMetrics(box->font()).horizontalAdvance(u"10000"_s);
   EXPECT_GE(ink.right, box->width() - kBorder - 4);
   EXPECT_GE(ink.left, box->width() - kBorder - 4 - text_width - 2);
 
   // Read right to left: the sign of "-12" stands at the left end, where the text ends.
-  box->setText(u"-12"_qs);
+  box->setText(u"-12"_s);
   box->setFocus(Qt::MouseFocusReason);
   box->setCursorPosition(0);
   const int before_sign = CaretOf(box).center().x();
@@ -183,7 +185,7 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheRightUnderARightToLeftLanguage
 
   // The others read from the left as always.
   for (toolkit::TEdit* other : {form->Edit2, form->Edit3, form->Edit4}) {
-    other->setText(u"10000"_qs);
+    other->setText(u"10000"_s);
     form->Button1->setFocus(Qt::TabFocusReason);
     const Ink other_ink = InkOf(other);
     EXPECT_LE(other_ink.left, kBorder + 2) << other->objectName().toStdString();
@@ -195,7 +197,7 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheLeftUnderALeftToRightLanguage)
   for (toolkit::TEdit* box : {form->Edit1, form->Edit2}) {
     box->setFocus(Qt::MouseFocusReason);
     EXPECT_LE(CaretOf(box).center().x(), kBorder + 1) << box->objectName().toStdString();
-    box->setText(u"10000"_qs);
+    box->setText(u"10000"_s);
     form->Button1->setFocus(Qt::TabFocusReason);
     EXPECT_LE(InkOf(box).left, kBorder + 2) << box->objectName().toStdString();
   }
@@ -205,9 +207,9 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheLeftUnderALeftToRightLanguage)
 // number starts also in a right-to-left line.
 TEST_F(ReadingOrderTest, WideResultInTheRightToLeftBoxShowsItsFirstDigits) {
   const auto form = FormUnder(true);
-  TypeInto(form->Edit2, u"12"_qs);
-  TypeInto(form->Edit3, u"1"_qs);
-  TypeInto(form->Edit4, u"303000024.038"_qs);
+  TypeInto(form->Edit2, u"12"_s);
+  TypeInto(form->Edit3, u"1"_s);
+  TypeInto(form->Edit4, u"303000024.038"_s);
   Click(form->Button3);
   toolkit::TEdit* box = form->Edit1;
   ASSERT_EQ(box->text(), u"300,000,023.80");

@@ -9,6 +9,8 @@
 
 #include "WindowFixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Inputs {
@@ -34,12 +36,12 @@ QString FreshResult(const Inputs& in) {
 // Every way a command can fail: empty and non-numeric texts, 0/0, ln 0, ln of a negative,
 // overflow in the product and in the exponential, a number beyond a double.
 const Inputs kFailing[] = {
-    {u""_qs, u""_qs, u""_qs, true},          {u"12"_qs, u"12"_qs, u"abc"_qs, true},
-    {u"0"_qs, u"12"_qs, u"10000"_qs, true},  {u"0"_qs, u"12"_qs, u"100"_qs, false},
-    {u"-1200"_qs, u"12"_qs, u"5"_qs, true},  {u"-1300"_qs, u"12"_qs, u"5"_qs, false},
-    {u"12"_qs, u"12"_qs, u"1e308"_qs, true}, {u"1e300"_qs, u"1e300"_qs, u"5"_qs, false},
-    {u"12"_qs, u"0"_qs, u"10000"_qs, true},  {u"12"_qs, u"1e309"_qs, u"1"_qs, false},
-    {u"12"_qs, u"100000"_qs, u"1"_qs, true},
+    {u""_s, u""_s, u""_s, true},          {u"12"_s, u"12"_s, u"abc"_s, true},
+    {u"0"_s, u"12"_s, u"10000"_s, true},  {u"0"_s, u"12"_s, u"100"_s, false},
+    {u"-1200"_s, u"12"_s, u"5"_s, true},  {u"-1300"_s, u"12"_s, u"5"_s, false},
+    {u"12"_s, u"12"_s, u"1e308"_s, true}, {u"1e300"_s, u"1e300"_s, u"5"_s, false},
+    {u"12"_s, u"0"_s, u"10000"_s, true},  {u"12"_s, u"1e309"_s, u"1"_s, false},
+    {u"12"_s, u"100000"_s, u"1"_s, true},
 };
 
 // A failure must leave nothing behind, in the floating-point unit or anywhere else, that changes
@@ -70,7 +72,7 @@ TEST_F(WindowTest, RandomValidAndFailingCommandsGiveFreshResults) {
     toolkit::TEdit* source = in.payment ? form_->Edit1 : form_->Edit4;
     toolkit::TEdit* target = in.payment ? form_->Edit4 : form_->Edit1;
     source->setText(in.amount);
-    target->setText(u"unchanged"_qs);
+    target->setText(u"unchanged"_s);
     MessageBoxWatcher watcher;
     Click(in.payment ? form_->Button1 : form_->Button3);
     if (run_valid) {

@@ -13,6 +13,8 @@
 
 #include "WindowFixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum class Command { Payment, Loan, Reset };
@@ -153,7 +155,7 @@ TEST_P(CommandsTest, ShowsResultOrTheOneMessage) {
         const ShownMessage& message = watcher.Shown().front();
         EXPECT_EQ(message.text, u"Please Fill the Boxes!");
         EXPECT_EQ(message.caption, u"Unit1_tests");  // the title this program's file name gives
-        EXPECT_EQ(message.buttons, QStringList{u"OK"_qs});
+        EXPECT_EQ(message.buttons, QStringList{u"OK"_s});
         EXPECT_TRUE(message.default_button_is_ok);
         EXPECT_EQ(message.labels_with_picture, 0);
       }
@@ -169,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandsTest, testing::ValuesIn(kCases),
 
 // A command that fails after assigning some working values keeps those assignments.
 TEST_F(WindowTest, FailedPaymentKeepsTheTextsItCopied) {
-  TypeInto(form_->Edit1, u"10000"_qs);
-  TypeInto(form_->Edit2, u"abc"_qs);
-  TypeInto(form_->Edit3, u"12"_qs);
+  TypeInto(form_->Edit1, u"10000"_s);
+  TypeInto(form_->Edit2, u"abc"_s);
+  TypeInto(form_->Edit3, u"12"_s);
   MessageBoxWatcher watcher;
   Click(form_->Button1);
   ASSERT_EQ(watcher.Shown().size(), 1u);
@@ -227,9 +229,9 @@ TEST_F(WindowTest, AForeignControlWordBetweenCommandsChangesNothingShown) {
     asm volatile("fldcw %0" : : "m"(control_word));
   };
   // An amount large enough that every digit shown depends on the full precision.
-  TypeInto(form_->Edit1, u"1000000000000000"_qs);
-  TypeInto(form_->Edit2, u"12"_qs);
-  TypeInto(form_->Edit3, u"12"_qs);
+  TypeInto(form_->Edit1, u"1000000000000000"_s);
+  TypeInto(form_->Edit2, u"12"_s);
+  TypeInto(form_->Edit3, u"12"_s);
   Click(form_->Button1);
   const QString clean = form_->Edit4->text();
   ASSERT_EQ(clean.size(), 21) << clean.toStdString();  // "88,848,788,678,341.6x"
@@ -252,12 +254,12 @@ TEST_F(WindowTest, AForeignControlWordBetweenCommandsChangesNothingShown) {
     EXPECT_EQ(form_->Edit4->text(), clean);
 
     MessageBoxWatcher watcher;
-    TypeInto(form_->Edit2, u"0"_qs);
+    TypeInto(form_->Edit2, u"0"_s);
     load_control_word(c.control_word);
     Click(form_->Button1);  // 0 / 0: the message, not a trap
     EXPECT_EQ(watcher.Shown().size(), 1u);
     EXPECT_EQ(form_->Edit4->text(), clean);
-    TypeInto(form_->Edit2, u"12"_qs);
+    TypeInto(form_->Edit2, u"12"_s);
   }
   calc::fpu::Reset();
 }

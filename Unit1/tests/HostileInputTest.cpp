@@ -6,6 +6,8 @@
 
 #include "WindowFixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum class Command { Payment, Loan };
@@ -26,31 +28,31 @@ std::vector<HostileCase> Cases() {
   // clang-format off
   return {
       {"MegabytesOfOnesOverflow", Command::Payment, 1, Repeated("1", kMegabytes), {}},
-      {"MegabytesOfLeadingZeros", Command::Payment, 1, Repeated("0", kMegabytes) + u"1"_qs, u"0.09"_qs},
+      {"MegabytesOfLeadingZeros", Command::Payment, 1, Repeated("0", kMegabytes) + u"1"_s, u"0.09"_s},
       {"MegabytesOfLettersInTheRate", Command::Payment, 2, Repeated("x", kMegabytes), {}},
-      {"RateFollowedByMegabytesOfBlanks", Command::Payment, 2, u"12"_qs + Repeated(" ", kMegabytes),
-       u"888.49"_qs},
-      {"MegabytesOfGroupedDigits", Command::Loan, 4, Repeated("999,", kMegabytes / 4) + u"9"_qs, {}},
-      {"MegabytesOfDecimals", Command::Loan, 4, u"888.49"_qs + Repeated("0", kMegabytes),
-       u"10,000.02"_qs},
-      {"HundredsOfDigits", Command::Payment, 1, u"1"_qs + Repeated("0", 300),
-       u"8.88487886783417E298"_qs},
+      {"RateFollowedByMegabytesOfBlanks", Command::Payment, 2, u"12"_s + Repeated(" ", kMegabytes),
+       u"888.49"_s},
+      {"MegabytesOfGroupedDigits", Command::Loan, 4, Repeated("999,", kMegabytes / 4) + u"9"_s, {}},
+      {"MegabytesOfDecimals", Command::Loan, 4, u"888.49"_s + Repeated("0", kMegabytes),
+       u"10,000.02"_s},
+      {"HundredsOfDigits", Command::Payment, 1, u"1"_s + Repeated("0", 300),
+       u"8.88487886783417E298"_s},
       {"TooManyDigitsForADouble", Command::Payment, 1, Repeated("1234567890", 40), {}},
-      {"BeyondTheRangeOfADouble", Command::Payment, 1, u"1e309"_qs, {}},
-      {"MonthsBeyondTheRange", Command::Payment, 3, u"1e309"_qs, {}},
-      {"NegativeZero", Command::Payment, 1, u"-0"_qs, u"0.00"_qs},
-      {"NotANumberWord", Command::Payment, 1, u"NaN"_qs, {}},
-      {"InfinityWord", Command::Payment, 2, u"inf"_qs, {}},
-      {"InfinitySpelledOut", Command::Loan, 4, u"-Infinity"_qs, {}},
-      {"Hexadecimal", Command::Payment, 1, u"0x10"_qs, {}},
-      {"ControlCharacterInside", Command::Payment, 1, u"100\u000100"_qs, {}},
-      {"TabsAroundAreBlanks", Command::Payment, 1, u"\t10000\t"_qs, u"888.49"_qs},
-      {"RightToLeftMark", Command::Payment, 1, u"\u200F10000"_qs, {}},
-      {"Emoji", Command::Loan, 4, u"888.49\U0001F4B0"_qs, {}},
-      {"LoneSurrogate", Command::Payment, 3, u"1"_qs + QChar(0xD800) + u"2"_qs, {}},
+      {"BeyondTheRangeOfADouble", Command::Payment, 1, u"1e309"_s, {}},
+      {"MonthsBeyondTheRange", Command::Payment, 3, u"1e309"_s, {}},
+      {"NegativeZero", Command::Payment, 1, u"-0"_s, u"0.00"_s},
+      {"NotANumberWord", Command::Payment, 1, u"NaN"_s, {}},
+      {"InfinityWord", Command::Payment, 2, u"inf"_s, {}},
+      {"InfinitySpelledOut", Command::Loan, 4, u"-Infinity"_s, {}},
+      {"Hexadecimal", Command::Payment, 1, u"0x10"_s, {}},
+      {"ControlCharacterInside", Command::Payment, 1, u"100\u000100"_s, {}},
+      {"TabsAroundAreBlanks", Command::Payment, 1, u"\t10000\t"_s, u"888.49"_s},
+      {"RightToLeftMark", Command::Payment, 1, u"\u200F10000"_s, {}},
+      {"Emoji", Command::Loan, 4, u"888.49\U0001F4B0"_s, {}},
+      {"LoneSurrogate", Command::Payment, 3, u"1"_s + QChar(0xD800) + u"2"_s, {}},
       {"ReplacementCharacterOfInvalidUtf8", Command::Payment, 1,
        QString::fromUtf8("10\xff\xfe""000"), {}},
-      {"FullwidthDigits", Command::Payment, 1, u"\uFF11\uFF10\uFF10\uFF10\uFF10"_qs, {}},
+      {"FullwidthDigits", Command::Payment, 1, u"\uFF11\uFF10\uFF10\uFF10\uFF10"_s, {}},
   };
   // clang-format on
 }
@@ -60,19 +62,19 @@ class HostileInputTest : public WindowTest, public testing::WithParamInterface<H
 TEST_P(HostileInputTest, ShowsTheMessageOrACorrectResultAndStaysUsable) {
   const HostileCase& c = GetParam();
   toolkit::TEdit* boxes[] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4};
-  const QString sane[] = {u"10000"_qs, u"12"_qs, u"12"_qs, u"888.49"_qs};
+  const QString sane[] = {u"10000"_s, u"12"_s, u"12"_s, u"888.49"_s};
   for (int i = 0; i < 4; ++i) boxes[i]->setText(sane[i]);
   PasteInto(boxes[c.box - 1], c.text);
   ASSERT_EQ(boxes[c.box - 1]->text().size(), c.text.size()) << "the paste was cut short";
 
   toolkit::TEdit* written = c.command == Command::Payment ? form_->Edit4 : form_->Edit1;
-  written->setText(u"before"_qs);
+  written->setText(u"before"_s);
   {
     MessageBoxWatcher watcher;
     Click(c.command == Command::Payment ? form_->Button1 : form_->Button3);
     EXPECT_EQ(watcher.Shown().size(), c.shown.isEmpty() ? 1u : 0u);
   }
-  EXPECT_EQ(written->text(), c.shown.isEmpty() ? u"before"_qs : c.shown);
+  EXPECT_EQ(written->text(), c.shown.isEmpty() ? u"before"_s : c.shown);
   if (written != boxes[c.box - 1]) {
     EXPECT_EQ(boxes[c.box - 1]->text().size(), c.text.size());
   }

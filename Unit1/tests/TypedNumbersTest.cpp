@@ -10,6 +10,8 @@
 
 #include "WindowFixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum class Command { Payment, Loan };
@@ -34,42 +36,42 @@ constexpr std::pair<const char*, const char*> kArabic{"\u066B", "\u066C"};
 // clang-format off
 const TypedCase kCases[] = {
     // A separator slip is not a number.
-    {"CommaForAPointInTheRate", kPoint, Entry::Typed, u"10000"_qs, u"1,5"_qs, u"12"_qs, {},
+    {"CommaForAPointInTheRate", kPoint, Entry::Typed, u"10000"_s, u"1,5"_s, u"12"_s, {},
      Command::Payment, {}},
-    {"CommaForAPointInTheMonths", kPoint, Entry::Typed, u"10000"_qs, u"12"_qs, u"1,2"_qs, {},
+    {"CommaForAPointInTheMonths", kPoint, Entry::Typed, u"10000"_s, u"12"_s, u"1,2"_s, {},
      Command::Payment, {}},
-    {"PointForACommaInTheRate", kComma, Entry::Typed, u"10000"_qs, u"12.5"_qs, u"12"_qs, {},
+    {"PointForACommaInTheRate", kComma, Entry::Typed, u"10000"_s, u"12.5"_s, u"12"_s, {},
      Command::Payment, {}},
-    {"PointForACommaInTheAmount", kComma, Entry::Typed, u"10000.50"_qs, u"12"_qs, u"12"_qs, {},
+    {"PointForACommaInTheAmount", kComma, Entry::Typed, u"10000.50"_s, u"12"_s, u"12"_s, {},
      Command::Payment, {}},
-    {"MiscountedGroupInThePayment", kPoint, Entry::Typed, {}, u"12"_qs, u"12"_qs, u"8,88.49"_qs,
+    {"MiscountedGroupInThePayment", kPoint, Entry::Typed, {}, u"12"_s, u"12"_s, u"8,88.49"_s,
      Command::Loan, {}},
     // What the same users mean.
-    {"DecimalCommaInTheRate", kComma, Entry::Typed, u"10000"_qs, u"12,5"_qs, u"12"_qs, {},
-     Command::Payment, u"890,83"_qs},
-    {"GroupedAmount", kComma, Entry::Typed, u"10.000"_qs, u"12,5"_qs, u"12"_qs, {},
-     Command::Payment, u"890,83"_qs},
-    {"IndianGrouping", kPoint, Entry::Typed, u"1,00,000"_qs, u"12"_qs, u"12"_qs, {},
-     Command::Payment, u"8,884.88"_qs},
-    {"ApostropheForTheSwissOne", kSwiss, Entry::Typed, u"10'000"_qs, u"12"_qs, u"12"_qs, {},
-     Command::Payment, u"888.49"_qs},
-    {"ArabicIndicDigits", kArabic, Entry::Typed, u"\u0661\u0660\u0660\u0660\u0660"_qs,
-     u"\u0661\u0662"_qs, u"\u0661\u0662"_qs, {}, Command::Payment, u"888\u066B49"_qs},
-    {"ArabicIndicDigitsGrouped", kArabic, Entry::Typed, {}, u"\u0661\u0662"_qs,
-     u"\u0661\u0662"_qs, u"\u0668\u0668\u0668\u066B\u0664\u0669"_qs, Command::Loan,
-     u"10\u066C000\u066B02"_qs},
-    {"ArabicResultReadBack", kArabic, Entry::Typed, u"10\u066C000\u066B02"_qs, u"12"_qs, u"12"_qs,
-     {}, Command::Payment, u"888\u066B49"_qs},
-    {"FullwidthDigitsStayRefused", kPoint, Entry::Typed, u"10000"_qs, u"\uFF11\uFF12"_qs,
-     u"12"_qs, {}, Command::Payment, {}},
+    {"DecimalCommaInTheRate", kComma, Entry::Typed, u"10000"_s, u"12,5"_s, u"12"_s, {},
+     Command::Payment, u"890,83"_s},
+    {"GroupedAmount", kComma, Entry::Typed, u"10.000"_s, u"12,5"_s, u"12"_s, {},
+     Command::Payment, u"890,83"_s},
+    {"IndianGrouping", kPoint, Entry::Typed, u"1,00,000"_s, u"12"_s, u"12"_s, {},
+     Command::Payment, u"8,884.88"_s},
+    {"ApostropheForTheSwissOne", kSwiss, Entry::Typed, u"10'000"_s, u"12"_s, u"12"_s, {},
+     Command::Payment, u"888.49"_s},
+    {"ArabicIndicDigits", kArabic, Entry::Typed, u"\u0661\u0660\u0660\u0660\u0660"_s,
+     u"\u0661\u0662"_s, u"\u0661\u0662"_s, {}, Command::Payment, u"888\u066B49"_s},
+    {"ArabicIndicDigitsGrouped", kArabic, Entry::Typed, {}, u"\u0661\u0662"_s,
+     u"\u0661\u0662"_s, u"\u0668\u0668\u0668\u066B\u0664\u0669"_s, Command::Loan,
+     u"10\u066C000\u066B02"_s},
+    {"ArabicResultReadBack", kArabic, Entry::Typed, u"10\u066C000\u066B02"_s, u"12"_s, u"12"_s,
+     {}, Command::Payment, u"888\u066B49"_s},
+    {"FullwidthDigitsStayRefused", kPoint, Entry::Typed, u"10000"_s, u"\uFF11\uFF12"_s,
+     u"12"_s, {}, Command::Payment, {}},
     // Lines copied from a spreadsheet cell or a terminal keep their line end in the box.
-    {"PastedWithALineFeed", kPoint, Entry::Pasted, u"1,234,567.89\n"_qs, u"12\n"_qs, u"12\n"_qs,
-     {}, Command::Payment, u"109,689.86"_qs},
-    {"PastedWithCarriageReturnAndLineFeed", kPoint, Entry::Pasted, {}, u"\r\n12\r\n"_qs,
-     u"12\r\n"_qs, u"888.49\r\n"_qs, Command::Loan, u"10,000.02"_qs},
-    {"PastedWithNoBreakSpaces", kComma, Entry::Pasted, u"\u00A010.000\u00A0"_qs, u"12\u202F"_qs,
-     u"12"_qs, {}, Command::Payment, u"888,49"_qs},
-    {"PastedTwoLines", kPoint, Entry::Pasted, u"10000\n12"_qs, u"12"_qs, u"12"_qs, {},
+    {"PastedWithALineFeed", kPoint, Entry::Pasted, u"1,234,567.89\n"_s, u"12\n"_s, u"12\n"_s,
+     {}, Command::Payment, u"109,689.86"_s},
+    {"PastedWithCarriageReturnAndLineFeed", kPoint, Entry::Pasted, {}, u"\r\n12\r\n"_s,
+     u"12\r\n"_s, u"888.49\r\n"_s, Command::Loan, u"10,000.02"_s},
+    {"PastedWithNoBreakSpaces", kComma, Entry::Pasted, u"\u00A010.000\u00A0"_s, u"12\u202F"_s,
+     u"12"_s, {}, Command::Payment, u"888,49"_s},
+    {"PastedTwoLines", kPoint, Entry::Pasted, u"10000\n12"_s, u"12"_s, u"12"_s, {},
      Command::Payment, {}},
 };
 // clang-format on

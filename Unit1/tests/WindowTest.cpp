@@ -15,6 +15,8 @@
 #include "EnvironmentScope.h"
 #include "WindowFixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using toolkit::MulDiv;
@@ -165,9 +167,9 @@ TEST_F(WindowTest, TabCyclesThroughTheControlsBothWays) {
 }
 
 TEST_F(WindowTest, EnterInABoxComputesNothing) {
-  TypeInto(form_->Edit1, u"10000"_qs);
-  TypeInto(form_->Edit2, u"12"_qs);
-  TypeInto(form_->Edit3, u"12"_qs);
+  TypeInto(form_->Edit1, u"10000"_s);
+  TypeInto(form_->Edit2, u"12"_s);
+  TypeInto(form_->Edit3, u"12"_s);
   MessageBoxWatcher watcher;
   for (toolkit::TEdit* box : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4}) {
     box->setFocus(Qt::TabFocusReason);
@@ -191,9 +193,9 @@ TEST_F(WindowTest, ArrowKeysMoveBetweenButtonsAndEnterClicks) {
   QTest::keyClick(form_->Button2, Qt::Key_Left);
   EXPECT_EQ(QApplication::focusWidget(), form_->Button1);
 
-  form_->Edit1->setText(u"10000"_qs);
-  form_->Edit2->setText(u"12"_qs);
-  form_->Edit3->setText(u"12"_qs);
+  form_->Edit1->setText(u"10000"_s);
+  form_->Edit2->setText(u"12"_s);
+  form_->Edit3->setText(u"12"_s);
   QTest::keyClick(form_->Button1, Qt::Key_Return);
   EXPECT_EQ(form_->Edit4->text(), u"888.49");
   form_->Button2->setFocus(Qt::TabFocusReason);
@@ -203,13 +205,13 @@ TEST_F(WindowTest, ArrowKeysMoveBetweenButtonsAndEnterClicks) {
 }
 
 TEST_F(WindowTest, KeyboardEntrySelectsAllAndAClickPlacesTheCaret) {
-  form_->Edit2->setText(u"12.5"_qs);
+  form_->Edit2->setText(u"12.5"_s);
   form_->Edit1->setFocus(Qt::TabFocusReason);
   QTest::keyClick(form_->Edit1, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), form_->Edit2);
   EXPECT_EQ(form_->Edit2->selectedText(), u"12.5");
 
-  form_->Edit3->setText(u"360"_qs);
+  form_->Edit3->setText(u"360"_s);
   QTest::mouseClick(form_->Edit3, Qt::LeftButton, {}, QPoint(2, form_->Edit3->height() / 2));
   ASSERT_EQ(QApplication::focusWidget(), form_->Edit3);
   EXPECT_FALSE(form_->Edit3->hasSelectedText());
@@ -232,7 +234,7 @@ TEST_F(WindowTest, FocusBackFromAnotherWindowKeepsCaretAndSelection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TypeInto(form_->Edit1, u"10000"_qs);
+    TypeInto(form_->Edit1, u"10000"_s);
     form_->Edit1->setCursorPosition(c.selection_start < 0 ? c.caret : c.selection_start);
     for (int i = 0; i < std::abs(c.selection_length); ++i) {
       QTest::keyClick(form_->Edit1, c.selection_length > 0 ? Qt::Key_Right : Qt::Key_Left,

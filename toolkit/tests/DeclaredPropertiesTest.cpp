@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using toolkit::UnreadableDeclarations;
@@ -130,10 +132,9 @@ TEST(DeclaredProperties, TheFormWarnsOnceWhenItIsBuiltFromTheDeclarations) {
   WarningRecorder recorder;
   declared.form.ensurePolished();
   declared.form.ensurePolished();
-  EXPECT_EQ(
-      recorder.Warnings().count(
-          u"Edit1: unreadable declared property anchors = \"[akLeft, akTopp]\" is ignored"_qs),
-      1);
+  EXPECT_EQ(recorder.Warnings().count(
+                u"Edit1: unreadable declared property anchors = \"[akLeft, akTopp]\" is ignored"_s),
+            1);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "EnvironmentScope.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::pair<std::string, std::string> LoadedFrom(const QLocale& locale) {
@@ -112,12 +114,12 @@ TEST(EnvironmentScope, PutsBackUnsetVariablesAsUnset) {
 TEST(LanguageSupport, DetectedFromTheLanguage) {
   using toolkit::LanguageSupport;
   using toolkit::LanguageSupportOf;
-  EXPECT_EQ(LanguageSupportOf(QLocale(u"he_IL"_qs)), (LanguageSupport{true, false}));
-  EXPECT_EQ(LanguageSupportOf(QLocale(u"ar_EG"_qs)), (LanguageSupport{true, false}));
-  EXPECT_EQ(LanguageSupportOf(QLocale(u"ja_JP"_qs)), (LanguageSupport{false, true}));
-  EXPECT_EQ(LanguageSupportOf(QLocale(u"zh_CN"_qs)), (LanguageSupport{false, true}));
-  EXPECT_EQ(LanguageSupportOf(QLocale(u"ko_KR"_qs)), (LanguageSupport{false, true}));
-  EXPECT_EQ(LanguageSupportOf(QLocale(u"en_US"_qs)), (LanguageSupport{false, false}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"he_IL"_s)), (LanguageSupport{true, false}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"ar_EG"_s)), (LanguageSupport{true, false}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"ja_JP"_s)), (LanguageSupport{false, true}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"zh_CN"_s)), (LanguageSupport{false, true}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"ko_KR"_s)), (LanguageSupport{false, true}));
+  EXPECT_EQ(LanguageSupportOf(QLocale(u"en_US"_s)), (LanguageSupport{false, false}));
   EXPECT_EQ(LanguageSupportOf(QLocale::c()), (LanguageSupport{false, false}));
 }
 

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class TEditTest : public testing::Test {
@@ -17,7 +19,7 @@ class TEditTest : public testing::Test {
     window_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     box_->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(box_, u"10000"_qs);  // typed, so there is something to undo
+    QTest::keyClicks(box_, u"10000"_s);  // typed, so there is something to undo
   }
 
   QWidget window_;
@@ -28,7 +30,7 @@ class TEditTest : public testing::Test {
 TEST_F(TEditTest, SetTextOfTheSameTextChangesNothing) {
   box_->setSelection(1, 2);
   QSignalSpy changed(box_, &QLineEdit::textChanged);
-  box_->SetText(u"10000"_qs);
+  box_->SetText(u"10000"_s);
   EXPECT_EQ(box_->selectedText(), u"00");
   EXPECT_EQ(box_->cursorPosition(), 3);
   EXPECT_TRUE(box_->isUndoAvailable());
@@ -40,7 +42,7 @@ TEST_F(TEditTest, SetTextOfTheSameTextChangesNothing) {
 
 TEST_F(TEditTest, SetTextOfAnotherTextReplacesIt) {
   QSignalSpy changed(box_, &QLineEdit::textChanged);
-  box_->SetText(u"888.49"_qs);
+  box_->SetText(u"888.49"_s);
   EXPECT_EQ(box_->text(), u"888.49");
   EXPECT_EQ(changed.count(), 1);
   box_->Clear();
