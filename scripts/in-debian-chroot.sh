@@ -18,9 +18,10 @@
 # LOAN_CHROOT_WORKDIR (where the chroot is unpacked, ${TMPDIR:-/var/tmp} by default).
 # The locale (LANG, LC_*), TZ, TERM and CI are passed in; nothing else of the environment is.
 #
-# Mounts: /proc, /sys and /dev from the host, a private /dev/pts and /dev/shm, all in a mount
+# Mounts: /sys and /dev from the host, a /proc, /dev/pts and /dev/shm of its own, all in a mount
 # namespace of their own with the command in a PID namespace of its own, so that when the command
-# ends, or this script is stopped, every process it left is ended and every mount is gone.
+# ends, or this script is stopped, every process it left is ended and every mount is gone. A
+# script killed outright (SIGKILL) leaves only the unpacked chroot behind, in loan-RELEASE.*.
 set -euo pipefail
 # The whole script is read before it runs, so that a checkout during a long run changes nothing.
 {
