@@ -18,6 +18,15 @@ import time
 import pyatspi
 
 APPLICATION = "loan"
+# The roles by their names in AT-SPI's role list, which stay; the display names that
+# getRoleName() gives change between at-spi2-core releases ("push button" became "button").
+ROLE_NAMES = {
+    pyatspi.ROLE_TEXT: "text",
+    pyatspi.ROLE_ENTRY: "entry",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_ALERT: "alert",
+    pyatspi.ROLE_LABEL: "label",
+}
 
 
 def walk(node):
@@ -45,9 +54,13 @@ def text_of(node):
     return text.getText(0, -1)
 
 
+def role_of(node):
+    return ROLE_NAMES.get(node.getRole(), node.getRoleName())
+
+
 def describe(node):
     return {
-        "role": node.getRoleName(),
+        "role": role_of(node),
         "name": node.name,
         "description": node.description,
         "text": text_of(node),
@@ -65,7 +78,7 @@ def alert(app, timeout):
         for node in walk(app):
             if node.getRole() == pyatspi.ROLE_ALERT:
                 return {
-                    "role": node.getRoleName(),
+                    "role": role_of(node),
                     "name": node.name,
                     "texts": [child.name for child in walk(node) if child.getRole() == pyatspi.ROLE_LABEL],
                     "buttons": [child.name for child in walk(node)

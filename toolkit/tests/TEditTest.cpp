@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class TEditTest : public testing::Test {
