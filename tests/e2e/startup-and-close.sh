@@ -82,7 +82,8 @@ state=$(timeout 5 xprop -id "$win" _NET_WM_STATE)
 
 # Full screen from the window manager (IceWM's Alt+F11) is undone: same size, same place.
 timeout 5 wmctrl -i -r "$win" -b add,fullscreen || fail "wmctrl could not send the full-screen request"
-for ((i = 0; i < 40; i++)); do
+deadline=$(($(now_ms) + 15000))
+while (($(now_ms) < deadline)); do
   sleep 0.1
   state=$(timeout 5 xprop -id "$win" _NET_WM_STATE)
   read -r fx fy < <(frame_corner "$win")
