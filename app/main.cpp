@@ -23,5 +23,13 @@ int main(int argc, char** argv) {
   platform::Started();
   toolkit::CaptionBar::SetWanted(platform::OwnTitleBar());
   application.CreateForm(Form1);
-  return application.Run();
+  const int exit_code = application.Run();
+  // The window is destroyed by now. On Wayland the application object is left standing, as Qt's
+  // Wayland teardown (6.4) can hang for good under load: stopping its event thread may leave a
+  // read that the main thread prepared neither done nor cancelled, and the frame thread then
+  // waits in wl_display_read_events while ~QWaylandDisplay waits for it. exit() still releases
+  // the working values with the other static objects, in their order, and runs the sanitizers'
+  // leak check. On X11 the teardown stays: it hands a copied result to the clipboard manager.
+  if (toolkit::TApplication::platformName().startsWith(u"wayland")) std::exit(exit_code);
+  return exit_code;
 }
