@@ -106,15 +106,39 @@ bool TForm::event(QEvent* event) {
 
 void TForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
+    // The window manager's answers to a change of state are not refusals of the fixed size.
+    size_restores_ = 0;
     ApplySizeConstraints();
     // Some window managers (IceWM) offer full screen for any window: it is undone at once.
     if (windowState() & Qt::WindowFullScreen) {
       // The window manager moves the window to the screen's corner before it reports the new
-      // state, and puts it back there: the place before that move is where it stood.
-      const QPoint stood = pos() == normal_position_ ? previous_position_ : normal_position_;
+      // state, in one or more steps as its frame goes (its client area at the corner in each):
+      // the place before those moves is where it stood.
+      const QPoint corner = screen() != nullptr ? screen()->geometry().topLeft() : QPoint();
+      QPoint stood = pos();
+      for (auto it = recent_positions_.rbegin(); it != recent_positions_.rend(); ++it) {
+        if (it->client != corner) {
+          stood = it->frame;
+          break;
+        }
+      }
       QTimer::singleShot(0, this, [this, stood] {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
-        if (windowState() == Qt::WindowNoState) windowHandle()->setFramePosition(stood);
+        if (windowState() != Qt::WindowNoState) return;
+        size_restores_ = 0;
+        resize(design_client_);
+        return_position_ = stood;
+        position_returns_ = 3;
+        windowHandle()->setFramePosition(stood);
+        // Checked again a little later: a window manager may leave full screen after this and
+        // restore a place of its own, without telling Qt of a move first.
+        for (const int delay : {200, 600, 1500}) {
+          QTimer::singleShot(delay, this, [this, stood] {
+            if (windowState() == Qt::WindowNoState && frameGeometry().topLeft() != stood) {
+              windowHandle()->setFramePosition(stood);
+            }
+          });
+        }
       });
     }
   }
@@ -124,10 +148,25 @@ void TForm::changeEvent(QEvent* event) {
 
 void TForm::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  if (position_returns_ > 0 && windowState() == Qt::WindowNoState) {
+    if (pos() == return_position_) {
+      position_returns_ = 0;
+    } else {
+      --position_returns_;
+      const QPoint back = return_position_;
+      QTimer::singleShot(0, this, [this, back] {
+        if (windowState() == Qt::WindowNoState && pos() != back)
+          windowHandle()->setFramePosition(back);
+      });
+      return;  // not a place of the user's choosing
+    }
+  }
   KeepOnScreen();
-  if (windowState() == Qt::WindowNoState && pos() != normal_position_) {
-    previous_position_ = normal_position_;
-    normal_position_ = pos();
+  if (windowState() == Qt::WindowNoState &&
+      (recent_positions_.empty() || recent_positions_.back().frame != pos())) {
+    constexpr std::size_t kKept = 4;
+    if (recent_positions_.size() == kKept) recent_positions_.erase(recent_positions_.begin());
+    recent_positions_.push_back({pos(), geometry().topLeft()});
   }
 }
 

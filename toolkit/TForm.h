@@ -83,8 +83,17 @@ class TForm : public QWidget {
   int measured_text_height_ = 0;
   int activations_ = 0;
   QSize design_client_;
-  QPoint normal_position_;
-  QPoint previous_position_;
+  // The window's last frame positions in the normal state, newest last, with where its client
+  // area stood then.
+  struct Position {
+    QPoint frame;
+    QPoint client;
+  };
+  std::vector<Position> recent_positions_;
+  // Where the window goes back to after full screen, until it stands there: a window manager
+  // may still move it to its own idea of the place while it leaves full screen.
+  QPoint return_position_;
+  int position_returns_ = 0;
   std::vector<QWidget*> own_font_controls_;
   std::vector<Placement> placements_;
 };
