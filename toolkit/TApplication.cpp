@@ -5,8 +5,8 @@
 
 #include <FloatingPointUnit.h>
 
-#include <QEvent>
 #include <QByteArray>
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
