@@ -3,7 +3,8 @@
 
 // Build step: turns one icon PNG into the form the program loads at start-up, its width and
 // height as two 32-bit numbers followed by the premultiplied ARGB32 pixels, row by row, all in
-// the machine's byte order. Decoding the three PNGs took about 2 ms of every start.
+// the machine's byte order. Decoding the three PNGs took about 2 ms of processor time in
+// every start.
 //
 // usage: icon_pixels INPUT.png OUTPUT
 #include <QFile>

@@ -24,7 +24,8 @@ namespace {
 
 // An icon resource holds its width and height as two 32-bit numbers and then its premultiplied
 // ARGB32 pixels, made from a PNG when the program is built: decoding PNGs here cost about 2 ms
-// of every start. A null image for a missing or malformed resource, such as in tests.
+// of processor time in every start. A null image for a missing or malformed resource, such as
+// in tests.
 QImage IconRendering(const QString& path) {
   const QResource resource(path);
   if (!resource.isValid()) return {};
