@@ -4,8 +4,6 @@
 #include "CommandLine.h"
 
 #include <cstdio>
-#include <iostream>
-#include <ostream>
 #include <string_view>
 
 #ifndef LOAN_VERSION
@@ -95,12 +93,21 @@ constexpr std::string_view kVersion =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
+bool Write(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
 }  // namespace
 
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                     std::ostream& err) {
-  const auto refuse = [&err](std::string_view what, std::string_view argument) {
-    err << "loan: " << what << " '" << argument << "'; try 'loan --help'\n" << std::flush;
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
+                                     std::FILE* err) {
+  const auto refuse = [err](std::string_view what, std::string_view argument) {
+    Write(err, "loan: ");
+    Write(err, what);
+    Write(err, " '");
+    Write(err, argument);
+    Write(err, "'; try 'loan --help'\n");
+    std::fflush(err);
     return 2;
   };
   bool options_ended = false;
@@ -113,8 +120,9 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ost
     if (argument == "--help" || argument == "-h") answer = kHelp;
     if (argument == "--version" || argument == "-v") answer = kVersion;
     if (!answer.empty()) {
-      out << answer << std::flush;
-      return out ? 0 : 1;
+      // A full disk or a closed pipe must not pass for an answer.
+      const bool written = Write(out, answer);
+      return std::fflush(out) == 0 && written ? 0 : 1;
     }
     if (argument == "--") {
       options_ended = true;
@@ -128,10 +136,8 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ost
 }
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
-  std::optional<int> status = AnswerCommandLine(argc, argv, std::cout, std::cerr);
-  // A full disk or a closed pipe must not pass for an answer.
-  if (status == 0 && std::fflush(stdout) != 0) status = 1;
-  if (status == 1) std::cerr << "loan: cannot write to standard output\n";
+  const std::optional<int> status = AnswerCommandLine(argc, argv, stdout, stderr);
+  if (status == 1) Write(stderr, "loan: cannot write to standard output\n");
   return status;
 }
 

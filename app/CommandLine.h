@@ -7,7 +7,7 @@
 // is refused, as command-line programs do: the program opens no files and takes no other option.
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
 #include <optional>
 
 namespace app {
@@ -16,8 +16,10 @@ namespace app {
 // exit status: 0 after the help or the version was written to out (1 if out could not be
 // written), 2 after one line on err for an unknown option, an argument, or an option of Qt's
 // without its value. The first argument that decides, decides.
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                     std::ostream& err);
+// C streams, not iostreams: <iostream>'s start-up constructs every standard stream and the
+// classic locale's facets, about 300 KiB of memory and time in every start of the window.
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
+                                     std::FILE* err);
 
 // The same on standard output and standard error, for main().
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv);

@@ -5,17 +5,47 @@
 
 #include <FloatingPointUnit.h>
 
+#include <QByteArray>
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
+#include <QResource>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "LocaleSettings.h"
 
 namespace toolkit {
+
+namespace {
+
+// An icon resource holds its width and height as two 32-bit numbers and then its premultiplied
+// ARGB32 pixels, made from a PNG when the program is built: decoding PNGs here cost about 2 ms
+// of processor time in every start. A null image for a missing or malformed resource, such as
+// in tests.
+QImage IconRendering(const QString& path) {
+  const QResource resource(path);
+  if (!resource.isValid()) return {};
+  const QByteArray bytes = resource.uncompressedData();
+  std::uint32_t size[2] = {};
+  if (static_cast<std::size_t>(bytes.size()) < sizeof size) return {};
+  std::memcpy(size, bytes.constData(), sizeof size);
+  constexpr std::uint32_t kLargest = 1024;
+  if (size[0] == 0 || size[1] == 0 || size[0] > kLargest || size[1] > kLargest) return {};
+  QImage image(static_cast<int>(size[0]), static_cast<int>(size[1]),
+               QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(size[0]) * 4 ||
+      bytes.size() != static_cast<qsizetype>(sizeof size) + image.sizeInBytes()) {
+    return {};
+  }
+  std::memcpy(image.bits(), bytes.constData() + sizeof size, image.sizeInBytes());
+  return image;
+}
+
+}  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The platform's own start-up comes before anything of the program's.
@@ -29,14 +59,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Larger renderings, where present, keep the icon sharp on scaled displays.
   QIcon icon;
   for (const char* name : {":/MAINICON", ":/MAINICON-64", ":/MAINICON-128"}) {
-    // Read as PNG only: for a resource without a suffix Qt would load every image format
-    // plugin to ask it (about 300 KiB and a few milliseconds of start-up).
-    const QString path = QString::fromLatin1(name);
-    if (!QFile::exists(path)) continue;  // programs without the icon resource, such as tests
-    QImageReader reader(path, "PNG");
-    reader.setAutoDetectImageFormat(false);
-    const QImage rendering = reader.read();
-    if (!rendering.isNull()) icon.addPixmap(QPixmap::fromImage(rendering));
+    QImage rendering = IconRendering(QString::fromLatin1(name));
+    if (!rendering.isNull()) icon.addPixmap(QPixmap::fromImage(std::move(rendering)));
   }
   if (!icon.isNull()) setWindowIcon(icon);
   SetShowHint(true);

@@ -20,7 +20,8 @@ namespace toolkit {
 // Constructing it first loads the floating-point control word, the user's separators and the
 // language support, then derives the title from the executable's path, loads the icon resource
 // ":/MAINICON" with its larger renderings ":/MAINICON-64" and ":/MAINICON-128" where present
-// (the platform's default icon stays when none can be loaded) and switches hints on.
+// (stored as pixels, not PNG; the platform's default icon stays when none can be loaded) and
+// switches hints on.
 // A settings-change notice (QEvent::LocaleChange) reloads the separators and the language support
 // before the forms hear of it.
 class TApplication : public QApplication {

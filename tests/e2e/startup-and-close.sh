@@ -36,6 +36,11 @@ read -r fx fy < <(frame_corner "$win")
 icon_sizes=$(timeout 5 xprop -id "$win" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]* x [0-9]*\)):.*/\1/p' | sort -n | tr '\n' ',')
 [[ $icon_sizes == *"64 x 64,"* && $icon_sizes == *"128 x 128,"* ]] ||
   fail "_NET_WM_ICON holds the sizes '$icon_sizes'"
+# And each rendering shows its PNG's picture: the program carries it as pixels made when built.
+timeout 5 xprop -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$SESSION_DIR/icon.txt"
+icons=$(dirname "${BASH_SOURCE[0]}")/../../app/icons
+mismatch=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/icon_matches_png.py" "$SESSION_DIR/icon.txt" \
+  "$icons"/loan-{32,64,128}.png 2>&1) || fail "_NET_WM_ICON is not the icon's picture: $mismatch"
 
 normal_hints=$(timeout 5 xprop -id "$win" WM_NORMAL_HINTS)
 min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$normal_hints")
