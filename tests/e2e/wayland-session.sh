@@ -136,8 +136,14 @@ start_loan_wayland() { # binary
 requests() { protocol_requests "$SESSION_DIR/protocol.log"; }
 events() { protocol_events "$SESSION_DIR/protocol.log"; }
 
-# What the program wrote to stderr besides its protocol log.
-other_output() { not_protocol_messages "$SESSION_DIR/protocol.log"; }
+# What the program wrote to stderr besides its protocol log. Left out: Qt 6.8's warning
+# "qt.qpa.wayland.textinput: ...zwp_text_input_v3_leave(...) Got leave event for surface 0x0",
+# which Qt prints when mutter says the keyboard left a surface that Qt has already destroyed, as
+# when a window closes; nothing is lost then.
+other_output() {
+  not_protocol_messages "$SESSION_DIR/protocol.log" |
+    grep -av '^qt\.qpa\.wayland\.textinput: .*zwp_text_input_v3_leave(.*) Got leave event for surface 0x0 ' || true
+}
 
 # Waits until a request matching the extended regular expression was sent; prints the line.
 wait_request() { # regex seconds
@@ -148,6 +154,31 @@ wait_request() { # regex seconds
     sleep 0.05
   done
   fail "the program did not send '$1' within $2 s"
+}
+
+# Waits until the program draws at the output's scale: it says so with the buffer scale
+# (wl_surface.set_buffer_scale, the scale rounded up), or, where the compositor offers fractional
+# scales (Qt 6.8 on sway, KWin and mutter), it makes a buffer of scale times the size it gives a
+# surface's viewport, to the pixel.
+wait_scaled_buffer() { # scale seconds
+  local end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
+    requests | awk -v s="$1" -F '[(), ]+' '
+      function near(a, b) { return a - b < 1 && b - a < 1 }
+      BEGIN { whole = int(s); if (whole < s) whole++ }
+      $1 ~ /^wl_surface@[0-9]+\.set_buffer_scale$/ && $2 == whole { found = 1 }
+      $1 ~ /^wp_viewport@[0-9]+\.set_destination$/ { width[++viewports] = $2; height[viewports] = $3 }
+      $1 ~ /^wl_shm_pool@[0-9]+\.create_buffer$/ { bw[++buffers] = $6; bh[buffers] = $7 }
+      END {
+        for (i = 1; i <= viewports; i++)
+          for (j = 1; j <= buffers; j++)
+            if (near(bw[j], width[i] * s) && near(bh[j], height[i] * s)) found = 1
+        exit !found
+      }' && return 0
+    alive "$loan_pid" || fail "the program ended before it drew at scale $1"
+    sleep 0.05
+  done
+  fail "the program drew nothing at scale $1 within $2 s"
 }
 
 # The id of the xdg_toplevel whose title is exactly the text.
