@@ -52,8 +52,12 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
     weston-on-x)
       # weston in a window of the session's X server, which takes pointer input from xdotool;
       # smaller than the screen, so that the pointer can leave and enter it.
+      # No input method: weston 14 answers Qt 6.8's text-input-v1 with its on-screen keyboard,
+      # and the program then hears nothing of the pointer.
       require_tools weston
+      printf '[input-method]\npath=\n' >"$SESSION_DIR/weston.ini"
       weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET_NAME" \
+        --config="$SESSION_DIR/weston.ini" \
         --width=960 --height=720 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
       ;;
     weston-xwayland)
