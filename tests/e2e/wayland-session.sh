@@ -77,7 +77,15 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
       # ("Operation not permitted"); a copy, without it, runs.
       require_tools kwin_wayland
       cp "$(command -v kwin_wayland)" "$SESSION_DIR/kwin_wayland"
-      "$SESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
+      # A settings folder of the session's own: KWin 6 keeps each output's scale there and takes
+      # that, not --scale, which only KWin 5 reads; the virtual output's is written beforehand.
+      mkdir -p "$SESSION_DIR/kwin-config"
+      printf '[{"name": "outputs", "data": [{"connectorName": "Virtual-0", "scale": %s,
+  "mode": {"width": 1024, "height": 768, "refreshRate": 60000}, "transform": "Normal"}]},
+ {"name": "setups", "data": [{"lidClosed": false, "outputs": [{"enabled": true,
+  "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]}]\n' "${2:-1}" \
+        >"$SESSION_DIR/kwin-config/kwinoutputconfig.json"
+      XDG_CONFIG_HOME=$SESSION_DIR/kwin-config "$SESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
         --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 --scale="${2:-1}" \
         >"$SESSION_DIR/kwin.log" 2>&1 &
       ;;
