@@ -291,10 +291,23 @@ QString FatalCause(const std::vector<HeldMessage>& held, const QString& fatal) {
     }
     return false;
   };
+  // Qt 6.8 writes the Wayland plugin's "Failed to create wl_display" as a warning of no
+  // category: the one just before the loader's notice that the plugin was found is the plugin's.
+  const auto before_notice = [&] {
+    for (std::size_t i = 1; i < held.size(); ++i) {
+      const HeldMessage& previous = held[i - 1];
+      if (held[i].type == QtInfoMsg && held[i].category.startsWith(u"qt.qpa") &&
+          previous.type == QtWarningMsg && previous.category.isEmpty()) {
+        cause = previous.text;
+        return true;
+      }
+    }
+    return false;
+  };
   from_plugin([](const HeldMessage& m) {
     return m.type == QtCriticalMsg || (m.type == QtWarningMsg && m.category.startsWith(u"qt.qpa"));
   }) ||
-      from_plugin([](const HeldMessage& m) {
+      before_notice() || from_plugin([](const HeldMessage& m) {
         return m.type == QtInfoMsg && m.category.startsWith(u"qt.qpa");
       });
   // Qt names the folder it searched, or an empty one: "... plugin "x" in """.

@@ -478,6 +478,9 @@ TEST(FatalCause, NamesWhatThePlatformPluginSaidNotTheNoticesBesideIt) {
   const platform::HeldMessage no_display{
       QtCriticalMsg, QString(),
       QStringLiteral("Failed to create wl_display (No such file or directory)")};
+  const platform::HeldMessage no_display_qt68{
+      QtWarningMsg, QString(),
+      QStringLiteral("Failed to create wl_display (No such file or directory)")};
   const platform::HeldMessage wayland_found{
       QtInfoMsg, QStringLiteral("qt.qpa.plugin"),
       QStringLiteral(
@@ -485,6 +488,9 @@ TEST(FatalCause, NamesWhatThePlatformPluginSaidNotTheNoticesBesideIt) {
   const CauseCase cases[] = {
       {"no Wayland runtime folder",
        {libwayland, no_display, wayland_found},
+       "Failed to create wl_display (No such file or directory)"},
+      {"no Wayland runtime folder, Qt 6.8, under a locale that is not UTF-8",
+       {locale, libwayland, no_display_qt68, wayland_found},
        "Failed to create wl_display (No such file or directory)"},
       {"an X display nobody serves", {x, found}, "could not connect to display :9"},
       {"under a locale that is not UTF-8", {locale, x, found}, "could not connect to display :9"},

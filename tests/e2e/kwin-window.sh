@@ -25,14 +25,13 @@ start_loan_wayland "$binary"
 main=$(toplevel_titled "Loan Calculator" 30)
 log "main window: xdg_toplevel@$main on KWin at scale $scale"
 for ((i = 0; i < 400; i++)); do
-  grep -aqE '^\[ *[0-9.]+\] +zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' \
-    "$SESSION_DIR/protocol.log" && break
+  events | grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' && break
   alive "$loan_pid" || fail "the program ended before KWin chose its decoration"
   sleep 0.05
 done
 ((i < 400)) || fail "KWin did not say it draws the title bar"
 if ((scale > 1)); then
-  wait_request "^wl_surface@[0-9]+\\.set_buffer_scale\\($scale\\)" 10 >/dev/null
+  wait_scaled_buffer "$scale" 10
 fi
 
 # Runs a KWin script on every window of the program and prints what it printed, one line a
@@ -41,12 +40,13 @@ kwin_windows() { # javascript to run on each window as w, after it is described
   # Called in command substitutions: a counter would not survive, the clock's microseconds do.
   local mark="loan-${EPOCHREALTIME/./}" i
   local file=$SESSION_DIR/$mark.js
+  # KWin 6 names the list windowList, KWin 5 clientList; KWin 6 places frames at fractions.
   cat >"$file" <<SCRIPT
-workspace.clientList().forEach(function (w) {
+(workspace.windowList ? workspace.windowList() : workspace.clientList()).forEach(function (w) {
   if (w.resourceClass != "io.github.zelvo.loan") return;
   var f = w.frameGeometry, b = w.bufferGeometry;
   print("$mark " + [w.caption, !w.noBorder, w.maximizable, w.minimizable,
-        [f.x, f.y, f.width, f.height].join(" "), [b.width, b.height].join(" ")].join("|"));
+        [f.x, f.y, f.width, f.height].map(Math.round).join(" "), [b.width, b.height].join(" ")].join("|"));
   $1
 });
 print("$mark end");
@@ -73,7 +73,9 @@ log "KWin: '$caption', border $border, maximizable $maximizable, minimizable $mi
 read -r fx fy fw fh <<<"$frame"
 read -r cw ch <<<"$client"
 ((cw == 173 && ch == 202)) || fail "the client area is $cw x $ch, not 173 x 202"
-((fw == cw && fh > ch)) || fail "KWin's frame $fw x $fh does not add a title bar to $cw x $ch"
+# KWin 6's Breeze adds a border of a pixel or so at the sides as well.
+((fw >= cw && fw - cw <= 4 && fh - ch >= fw - cw + 16)) ||
+  fail "KWin's frame $fw x $fh does not add a title bar to $cw x $ch"
 
 # The message box: a transient of the window, which KWin centres on it.
 accessible press Payment >/dev/null || fail "could not press Payment"

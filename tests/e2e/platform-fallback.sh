@@ -7,7 +7,8 @@
 #                    buffers at scale 2, the program's own title bar;
 #   dead-x:          a Wayland session whose DISPLAY names an X server nobody serves;
 #   mutter-125:      GNOME's mutter with its monitor at 125 % (fractional scaling on): it
-#                    announces output scale 2, the program draws at scale 2 and mutter scales down.
+#                    announces output scale 2; the program draws at scale 2 and mutter scales
+#                    down, or, where Qt takes fractional scales (6.5 on), at 1.25 itself.
 # These end with the title bar's close box and exit code 0, nothing on stderr.
 # And where the program did not switch Qt's decoration off itself, on weston, it draws no title
 # bar of its own (it is stopped at the end, having no close box):
@@ -62,7 +63,7 @@ print(serial, connector, mode, min((float(s) for s in scales.split(",")), key=la
       "[(0, 0, $fraction, 0, true, [('$connector', '$mode', {})])]" "{}" >/dev/null ||
       fail "mutter did not take the scale $fraction"
     log "mutter's monitor at scale $fraction"
-    scale=2
+    scale=$fraction
     ;;
   user-decoration | handed-socket)
     start_compositor weston
@@ -99,8 +100,8 @@ fi
 
 main=$(toplevel_titled "Loan Calculator" 15)
 log "native Wayland window xdg_toplevel@$main, DISPLAY=${DISPLAY:-none}"
-if ((scale > 1)); then
-  wait_request "^wl_surface@[0-9]+\\.set_buffer_scale\\($scale\\)" 10 >/dev/null
+if [[ $scale != 1 ]]; then
+  wait_scaled_buffer "$scale" 10
 fi
 controls=$(accessible controls) || fail "could not read the window's controls"
 [[ $controls == *'"name": "Close"'* ]] || fail "no title bar of the program's own: $controls"

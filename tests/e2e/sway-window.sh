@@ -60,8 +60,7 @@ log "sway: $type, border $border, $width x $height; the program's own title bar:
 if ((sway_bar)); then
   # Told to draw the bar itself, the compositor said so, and the program drew none of its own.
   for ((i = 0; i < 200; i++)); do
-    grep -aqE '^\[ *[0-9.]+\] +zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' \
-      "$SESSION_DIR/protocol.log" && break
+    events | grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' && break
     sleep 0.05
   done
   ((i < 200)) || fail "sway draws a title bar without having told the program it would"
@@ -71,7 +70,7 @@ else
     fail "sway shows $width x $height, expected 173 wide and 202 plus the program's title bar high"
 fi
 if ((scale > 1)); then
-  wait_request "^wl_surface@[0-9]+\\.set_buffer_scale\\($scale\\)" 10 >/dev/null
+  wait_scaled_buffer "$scale" 10
 fi
 
 compute_example_payment 15

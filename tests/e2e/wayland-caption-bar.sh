@@ -24,7 +24,7 @@ surface=$(requests | sed -n 's/^xdg_wm_base@[0-9]*\.get_xdg_surface(new id xdg_s
 [[ -n $surface ]] || fail "no surface of the main window in the protocol log"
 log "main window: xdg_toplevel@$main on wl_surface@$surface"
 
-events_matching() { grep -acE "^\\[ *[0-9.]+\\] +$1" "$SESSION_DIR/protocol.log" || true; }
+events_matching() { events | grep -acE "^$1" || true; }
 
 # weston takes the X pointer once it enters weston's own window. The program's surface is found by
 # sweeping the pointer over weston's output until the program hears it enter; one more step, and
@@ -52,7 +52,7 @@ for ((i = 0; i < 200; i++)); do
   sleep 0.05
 done
 ((i < 200)) || fail "the program heard no motion of the pointer"
-read -r sx sy < <(grep -aE '^\[ *[0-9.]+\] +wl_pointer@[0-9]+\.motion\(' "$SESSION_DIR/protocol.log" |
+read -r sx sy < <(events | grep -aE '^wl_pointer@[0-9]+\.motion\(' |
   tail -n 1 | sed 's/.*motion([0-9]*, \([0-9.]*\), \([0-9.]*\))$/\1 \2/')
 left=$((px - ${sx%.*}))
 top=$((py - ${sy%.*}))

@@ -52,8 +52,12 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
     weston-on-x)
       # weston in a window of the session's X server, which takes pointer input from xdotool;
       # smaller than the screen, so that the pointer can leave and enter it.
+      # No input method: weston 14 answers Qt 6.8's text-input-v1 with its on-screen keyboard,
+      # and the program then hears nothing of the pointer.
       require_tools weston
+      printf '[input-method]\npath=\n' >"$SESSION_DIR/weston.ini"
       weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET_NAME" \
+        --config="$SESSION_DIR/weston.ini" \
         --width=960 --height=720 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
       ;;
     weston-xwayland)
@@ -73,7 +77,15 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
       # ("Operation not permitted"); a copy, without it, runs.
       require_tools kwin_wayland
       cp "$(command -v kwin_wayland)" "$SESSION_DIR/kwin_wayland"
-      "$SESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
+      # A settings folder of the session's own: KWin 6 keeps each output's scale there and takes
+      # that, not --scale, which only KWin 5 reads; the virtual output's is written beforehand.
+      mkdir -p "$SESSION_DIR/kwin-config"
+      printf '[{"name": "outputs", "data": [{"connectorName": "Virtual-0", "scale": %s,
+  "mode": {"width": 1024, "height": 768, "refreshRate": 60000}, "transform": "Normal"}]},
+ {"name": "setups", "data": [{"lidClosed": false, "outputs": [{"enabled": true,
+  "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]}]\n' "${2:-1}" \
+        >"$SESSION_DIR/kwin-config/kwinoutputconfig.json"
+      XDG_CONFIG_HOME=$SESSION_DIR/kwin-config "$SESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
         --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 --scale="${2:-1}" \
         >"$SESSION_DIR/kwin.log" 2>&1 &
       ;;
@@ -136,8 +148,14 @@ start_loan_wayland() { # binary
 requests() { protocol_requests "$SESSION_DIR/protocol.log"; }
 events() { protocol_events "$SESSION_DIR/protocol.log"; }
 
-# What the program wrote to stderr besides its protocol log.
-other_output() { not_protocol_messages "$SESSION_DIR/protocol.log"; }
+# What the program wrote to stderr besides its protocol log. Left out: Qt 6.8's warning
+# "qt.qpa.wayland.textinput: ...zwp_text_input_v3_leave(...) Got leave event for surface 0x0",
+# which Qt prints when mutter says the keyboard left a surface that Qt has already destroyed, as
+# when a window closes; nothing is lost then.
+other_output() {
+  not_protocol_messages "$SESSION_DIR/protocol.log" |
+    grep -av '^qt\.qpa\.wayland\.textinput: .*zwp_text_input_v3_leave(.*) Got leave event for surface 0x0 ' || true
+}
 
 # Waits until a request matching the extended regular expression was sent; prints the line.
 wait_request() { # regex seconds
@@ -148,6 +166,31 @@ wait_request() { # regex seconds
     sleep 0.05
   done
   fail "the program did not send '$1' within $2 s"
+}
+
+# Waits until the program draws at the output's scale: it says so with the buffer scale
+# (wl_surface.set_buffer_scale, the scale rounded up), or, where the compositor offers fractional
+# scales (Qt 6.8 on sway, KWin and mutter), it makes a buffer of scale times the size it gives a
+# surface's viewport, to the pixel.
+wait_scaled_buffer() { # scale seconds
+  local end=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < end)); do
+    requests | awk -v s="$1" -F '[(), ]+' '
+      function near(a, b) { return a - b < 1 && b - a < 1 }
+      BEGIN { whole = int(s); if (whole < s) whole++ }
+      $1 ~ /^wl_surface@[0-9]+\.set_buffer_scale$/ && $2 == whole { found = 1 }
+      $1 ~ /^wp_viewport@[0-9]+\.set_destination$/ { width[++viewports] = $2; height[viewports] = $3 }
+      $1 ~ /^wl_shm_pool@[0-9]+\.create_buffer$/ { bw[++buffers] = $6; bh[buffers] = $7 }
+      END {
+        for (i = 1; i <= viewports; i++)
+          for (j = 1; j <= buffers; j++)
+            if (near(bw[j], width[i] * s) && near(bh[j], height[i] * s)) found = 1
+        exit !found
+      }' && return 0
+    alive "$loan_pid" || fail "the program ended before it drew at scale $1"
+    sleep 0.05
+  done
+  fail "the program drew nothing at scale $1 within $2 s"
 }
 
 # The id of the xdg_toplevel whose title is exactly the text.

@@ -96,6 +96,18 @@ input_barrier() {
   done
   fail "the program heard no key within 10 s: it lost the keyboard"
 }
+# weston 14 gives the pointer to the surface under it at its next repaint, which can come after
+# the key of the barrier: the program's hearing is read again for half a second until the
+# pointer is on the surface (at the place, when one is given).
+heard_on() { # surface [x y]
+  local i on x y
+  for ((i = 0; i < 10; i++)); do
+    read -r on x y < <(pointer_report)
+    [[ $on == "$1" ]] && { [[ -z ${2:-} ]] || [[ $x == "$2" && $y == "$3" ]]; } && return 0
+    sleep 0.05
+  done
+  return 1
+}
 move_pointer() { # x y on the X screen
   local X Y WINDOW SCREEN
   eval "$(timeout 5 xdotool getmouselocation --shell)"
@@ -121,8 +133,8 @@ find_window() {
     ((x > 0 && x < OUTPUT[0] && y > 32 && y < OUTPUT[1])) || continue
     move_pointer "$x" "$y"
     input_barrier
-    read -r on sx sy < <(pointer_report)
-    if [[ $on == "wl_surface@$surface" ]]; then
+    if heard_on "wl_surface@$surface"; then
+      read -r on sx sy < <(pointer_report)
       origin="$((x - sx)) $((y - sy))"
       return 0
     fi
@@ -138,8 +150,8 @@ pointer_to() { # x y on the surface
     [[ $on == "wl_surface@$surface" ]] || find_window
     move_pointer $((${origin% *} + $1)) $((${origin#* } + $2))
     input_barrier
+    heard_on "wl_surface@$surface" "$1" "$2" && return 0
     read -r on x y < <(pointer_report)
-    [[ $on == "wl_surface@$surface" && $x == "$1" && $y == "$2" ]] && return 0
     # The window moved: it is looked for again.
     origin=""
     find_window

@@ -33,7 +33,7 @@ read -r width height <<<"${min/,/}"
 grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.set_mode' <<<"$(requests)" &&
   fail "the program asked for decorations from a compositor that draws none"
 if ((scale > 1)); then
-  wait_request "^wl_surface@[0-9]+\\.set_buffer_scale\\($scale\\)" 10 >/dev/null
+  wait_scaled_buffer "$scale" 10
 fi
 
 controls=$(accessible controls) || fail "could not read the window's controls"

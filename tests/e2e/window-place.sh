@@ -38,14 +38,16 @@ want_x=232 want_y=194
 log "screen $X_SCREEN_SIZE at $dpi dpi, frame ${frame_w}x$frame_h: expected corner $want_x,$want_y"
 
 # The window manager places the frame first and the program moves it afterwards: wait for it.
-# Qt places windows in whole logical pixels, so at a fractional scale the corner may be 1 px off.
-near() { (($1 - $2 <= 1 && $2 - $1 <= 1)); }
+# Qt places windows in whole logical pixels, so at a fractional scale a size may be 1 px off;
+# the corner, where Qt 6.8 rounds the place and the frame's margins each, up to 2 px at 150 %.
+near() { (($1 - $2 <= ${3:-1} && $2 - $1 <= ${3:-1})); }
+corner_slack=$((dpi % 96 == 0 ? 1 : 2))
 for ((i = 0; i < 100; i++)); do
   read -r fx fy < <(frame_corner "$win")
-  near "$fx" "$want_x" && near "$fy" "$want_y" && break
+  near "$fx" "$want_x" "$corner_slack" && near "$fy" "$want_y" "$corner_slack" && break
   sleep 0.05
 done
-if ! near "$fx" "$want_x" || ! near "$fy" "$want_y"; then
+if ! near "$fx" "$want_x" "$corner_slack" || ! near "$fy" "$want_y" "$corner_slack"; then
   fail "the frame's corner is at $fx,$fy, expected $want_x,$want_y on a $X_SCREEN_SIZE screen"
 fi
 read -r x y w h < <(client_geometry "$win")
