@@ -56,15 +56,15 @@ void TForm1::Button1Click() {
     Interest.SetText(TextOf(Edit2));
     Months.SetText(TextOf(Edit3));
     calc::ComputePayment(LoanAmount, Interest, Months, GrowthFactor, Payment);
-    Edit4->SetText(AmountText(Payment));
+    Edit4->WriteText(AmountText(Payment));
   });
 }
 
 void TForm1::Button2Click() {
-  Edit1->Clear();
-  Edit2->Clear();
-  Edit3->Clear();
-  Edit4->Clear();
+  Edit1->EraseText();
+  Edit2->EraseText();
+  Edit3->EraseText();
+  Edit4->EraseText();
 }
 
 void TForm1::Button3Click() {
@@ -73,6 +73,6 @@ void TForm1::Button3Click() {
     Months.SetText(TextOf(Edit3));
     Payment.SetText(TextOf(Edit4));
     calc::ComputeLoanAmount(Interest, Months, Payment, GrowthFactor, LoanAmount);
-    Edit1->SetText(AmountText(LoanAmount));
+    Edit1->WriteText(AmountText(LoanAmount));
   });
 }

@@ -88,9 +88,9 @@ int TEdit::DesiredHeight() const {
   return TextHeight(declared_font_) + kBorderHeightsPerEdit * kBorderHeight;
 }
 
-void TEdit::SetText(const QString& text) {
+void TEdit::WriteText(const QString& text) {
   if (text == this->text()) return;
-  setText(text);
+  QLineEdit::setText(text);
   showing_written_text_ = true;
   FitWrittenText();
   // QLineEdit leaves the caret at the end and scrolls a long text there, which hides its first

@@ -19,7 +19,7 @@ namespace toolkit {
 // follows its font: the font's text height plus eight border heights, whatever height it was
 // declared with.
 //
-// A text written by SetText that is wider than the box is drawn in a smaller font, just small
+// A text written by WriteText that is wider than the box is drawn in a smaller font, just small
 // enough to show it whole: first a smaller size, down to four fifths of the window's own text
 // size, then a condensed width, down to QFont::Condensed. Its height stays the declared font's.
 // A text that even the smallest font cannot show whole is drawn in that font from its first
@@ -44,8 +44,12 @@ class TEdit : public QLineEdit {
   int DesiredHeight() const;
   // Replaces the text and shows it from its first character: the caret before it, nothing
   // selected. Nothing at all happens (caret, selection, undo) when the text is already equal.
-  void SetText(const QString& text);
-  void Clear() { SetText(QString()); }
+  void WriteText(const QString& text);
+  void EraseText() { WriteText(QString()); }
+  // Qt's spellings would bypass the font fitting, the caret and the announcement above; a text
+  // that a command writes goes through WriteText or EraseText.
+  void setText(const QString&) = delete;
+  void clear() = delete;
 
   // The font the box was given, which it shows unless a written text needs a smaller one.
   const QFont& DeclaredFont() const { return declared_font_; }

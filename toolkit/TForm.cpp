@@ -231,7 +231,7 @@ void TForm::CreateFromDeclaration() {
   for (QWidget* control : Controls()) {
     ApplyDeclaredColors(control);
     FitEditHeight(control);
-    if (auto* label = qobject_cast<TLabel*>(control)) label->AdjustSize();
+    if (auto* label = qobject_cast<TLabel*>(control)) label->SizeToText();
   }
   design_client_ = size();
   measured_text_height_ = TextHeight(font());
@@ -282,7 +282,7 @@ void TForm::ScaleControls(int measured) {
     const QRect r = control->geometry();
     control->setGeometry(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
     FitEditHeight(control);
-    if (auto* label = qobject_cast<TLabel*>(control)) label->AdjustSize();
+    if (auto* label = qobject_cast<TLabel*>(control)) label->SizeToText();
   }
   design_client_ = QSize(scale(design_client_.width()), scale(design_client_.height()));
   resize(design_client_);

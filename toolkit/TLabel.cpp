@@ -9,11 +9,11 @@ namespace toolkit {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) { setAutoFillBackground(true); }
 
-void TLabel::AdjustSize() { resize(sizeHint()); }
+void TLabel::SizeToText() { resize(sizeHint()); }
 
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
-  if (event->type() == QEvent::FontChange) AdjustSize();
+  if (event->type() == QEvent::FontChange) SizeToText();
 }
 
 }  // namespace toolkit

@@ -15,7 +15,8 @@ class TLabel : public QLabel {
  public:
   explicit TLabel(QWidget* parent = nullptr);
 
-  void AdjustSize();
+  // Resizes the label to its text's size hint, keeping its left and top edges.
+  void SizeToText();
 
  protected:
   void changeEvent(QEvent* event) override;

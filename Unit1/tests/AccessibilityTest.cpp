@@ -35,7 +35,7 @@ TEST_F(WindowTest, EveryBoxAndButtonHasAnAccessibleNameAndDescription) {
     EXPECT_EQ(accessible->text(QAccessible::Description), QString::fromUtf8(e.description));
     EXPECT_EQ(accessible->role(), e.role);
   }
-  form_->Edit4->setText(u"888.49"_s);
+  Preset(form_->Edit4, u"888.49"_s);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Edit4)->text(QAccessible::Value),
             u"888.49");
 }

@@ -276,7 +276,7 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheRightUnderARightToLeftLanguage
   box->setFocus(Qt::MouseFocusReason);
   EXPECT_GE(CaretOf(box).center().x(), box->width() - kBorder - 4);
 
-  box->setText(u"10000"_s);
+  Preset(box, u"10000"_s);
   form->Edit2->setFocus(Qt::TabFocusReason);  // no caret in the box
   const Ink ink = InkOf(box);
   ASSERT_FALSE(ink.Empty());
@@ -285,7 +285,7 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheRightUnderARightToLeftLanguage
   EXPECT_GE(ink.left, box->width() - kBorder - 4 - text_width - 2);
 
   // Read right to left: the sign of "-12" stands at the left end, where the text ends.
-  box->setText(u"-12"_s);
+  Preset(box, u"-12"_s);
   box->setFocus(Qt::MouseFocusReason);
   box->setCursorPosition(0);
   const int before_sign = CaretOf(box).center().x();
@@ -294,7 +294,7 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheRightUnderARightToLeftLanguage
 
   // The others read from the left as always.
   for (toolkit::TEdit* other : {form->Edit2, form->Edit3, form->Edit4}) {
-    other->setText(u"10000"_s);
+    Preset(other, u"10000"_s);
     form->Button1->setFocus(Qt::TabFocusReason);
     const Ink other_ink = InkOf(other);
     EXPECT_LE(other_ink.left, kBorder + 2) << other->objectName().toStdString();
@@ -306,7 +306,7 @@ TEST_F(ReadingOrderTest, LoanAmountBoxReadsFromTheLeftUnderALeftToRightLanguage)
   for (toolkit::TEdit* box : {form->Edit1, form->Edit2}) {
     box->setFocus(Qt::MouseFocusReason);
     EXPECT_LE(CaretOf(box).center().x(), kBorder + 1) << box->objectName().toStdString();
-    box->setText(u"10000"_s);
+    Preset(box, u"10000"_s);
     form->Button1->setFocus(Qt::TabFocusReason);
     EXPECT_LE(InkOf(box).left, kBorder + 2) << box->objectName().toStdString();
   }

@@ -67,12 +67,12 @@ TEST_F(WindowTest, RandomValidAndFailingCommandsGiveFreshResults) {
   for (int step = 0; step < 400; ++step) {
     const bool run_valid = pick(random) != 0;
     const Inputs& in = run_valid ? valid[step % valid.size()].first : kFailing[failing(random)];
-    form_->Edit2->setText(in.rate);
-    form_->Edit3->setText(in.months);
+    Preset(form_->Edit2, in.rate);
+    Preset(form_->Edit3, in.months);
     toolkit::TEdit* source = in.payment ? form_->Edit1 : form_->Edit4;
     toolkit::TEdit* target = in.payment ? form_->Edit4 : form_->Edit1;
-    source->setText(in.amount);
-    target->setText(u"unchanged"_s);
+    Preset(source, in.amount);
+    Preset(target, u"unchanged"_s);
     MessageBoxWatcher watcher;
     Click(in.payment ? form_->Button1 : form_->Button3);
     if (run_valid) {

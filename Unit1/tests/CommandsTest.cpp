@@ -248,7 +248,7 @@ TEST_F(WindowTest, AForeignControlWordBetweenCommandsChangesNothingShown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form_->Edit4->setText(QString());
+    Preset(form_->Edit4, QString());
     load_control_word(c.control_word);
     Click(form_->Button1);
     EXPECT_EQ(form_->Edit4->text(), clean);

@@ -65,12 +65,12 @@ TEST_P(HostileInputTest, ShowsTheMessageOrACorrectResultAndStaysUsable) {
   const HostileCase& c = GetParam();
   toolkit::TEdit* boxes[] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4};
   const QString sane[] = {u"10000"_s, u"12"_s, u"12"_s, u"888.49"_s};
-  for (int i = 0; i < 4; ++i) boxes[i]->setText(sane[i]);
+  for (int i = 0; i < 4; ++i) Preset(boxes[i], sane[i]);
   PasteInto(boxes[c.box - 1], c.text);
   ASSERT_EQ(boxes[c.box - 1]->text().size(), c.text.size()) << "the paste was cut short";
 
   toolkit::TEdit* written = c.command == Command::Payment ? form_->Edit4 : form_->Edit1;
-  written->setText(u"before"_s);
+  Preset(written, u"before"_s);
   {
     MessageBoxWatcher watcher;
     Click(c.command == Command::Payment ? form_->Button1 : form_->Button3);
@@ -82,7 +82,7 @@ TEST_P(HostileInputTest, ShowsTheMessageOrACorrectResultAndStaysUsable) {
   }
 
   // The window still works normally afterwards.
-  for (int i = 0; i < 3; ++i) boxes[i]->setText(sane[i]);
+  for (int i = 0; i < 3; ++i) Preset(boxes[i], sane[i]);
   MessageBoxWatcher none;
   Click(form_->Button1);
   EXPECT_TRUE(none.Shown().empty());

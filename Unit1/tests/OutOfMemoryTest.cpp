@@ -58,12 +58,12 @@ TEST_F(WindowTest, RunningOutOfMemoryShowsTheOneMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form_->Edit1->setText(u"10000"_s);
-    form_->Edit2->setText(u"12"_s);
-    form_->Edit3->setText(u"12"_s);
-    form_->Edit4->setText(u"888.49"_s);
-    c.long_box->setText(c.long_text);
-    c.written->setText(u"before"_s);
+    Preset(form_->Edit1, u"10000"_s);
+    Preset(form_->Edit2, u"12"_s);
+    Preset(form_->Edit3, u"12"_s);
+    Preset(form_->Edit4, u"888.49"_s);
+    Preset(c.long_box, c.long_text);
+    Preset(c.written, u"before"_s);
     {
       MessageBoxWatcher watcher;
       {
@@ -78,7 +78,7 @@ TEST_F(WindowTest, RunningOutOfMemoryShowsTheOneMessage) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.button; }, 5000));
 
     // With memory enough, the same texts give the command's result.
-    c.long_box->setText(c.long_text);
+    Preset(c.long_box, c.long_text);
     MessageBoxWatcher none;
     Click(c.button);
     EXPECT_TRUE(none.Shown().empty());

@@ -13,6 +13,10 @@
 
 #include "Unit1.h"
 
+// Leaves `text` in `box` as the box's own content, without the keyboard and without what a
+// command's write does (font fitting, caret, announcement).
+inline void Preset(toolkit::TEdit* box, const QString& text) { box->QLineEdit::setText(text); }
+
 // What a message box showed while a command ran.
 struct ShownMessage {
   QString text;

@@ -197,9 +197,9 @@ TEST_F(WindowTest, ArrowKeysMoveBetweenButtonsAndEnterClicks) {
   QTest::keyClick(form_->Button2, Qt::Key_Left);
   EXPECT_EQ(QApplication::focusWidget(), form_->Button1);
 
-  form_->Edit1->setText(u"10000"_s);
-  form_->Edit2->setText(u"12"_s);
-  form_->Edit3->setText(u"12"_s);
+  Preset(form_->Edit1, u"10000"_s);
+  Preset(form_->Edit2, u"12"_s);
+  Preset(form_->Edit3, u"12"_s);
   QTest::keyClick(form_->Button1, Qt::Key_Return);
   EXPECT_EQ(form_->Edit4->text(), u"888.49");
   form_->Button2->setFocus(Qt::TabFocusReason);
@@ -209,13 +209,13 @@ TEST_F(WindowTest, ArrowKeysMoveBetweenButtonsAndEnterClicks) {
 }
 
 TEST_F(WindowTest, KeyboardEntrySelectsAllAndAClickPlacesTheCaret) {
-  form_->Edit2->setText(u"12.5"_s);
+  Preset(form_->Edit2, u"12.5"_s);
   form_->Edit1->setFocus(Qt::TabFocusReason);
   QTest::keyClick(form_->Edit1, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), form_->Edit2);
   EXPECT_EQ(form_->Edit2->selectedText(), u"12.5");
 
-  form_->Edit3->setText(u"360"_s);
+  Preset(form_->Edit3, u"360"_s);
   QTest::mouseClick(form_->Edit3, Qt::LeftButton, {}, QPoint(2, form_->Edit3->height() / 2));
   ASSERT_EQ(QApplication::focusWidget(), form_->Edit3);
   EXPECT_FALSE(form_->Edit3->hasSelectedText());
@@ -226,7 +226,7 @@ TEST_F(WindowTest, KeyboardEntrySelectsAllAndAClickPlacesTheCaret) {
 // keys of a button.
 TEST(KeyboardEntry, SelectsTheWholeTextOfTheBoxEntered) {
   TForm1 form;
-  form.Edit1->setText(u"10,000.02"_s);
+  Preset(form.Edit1, u"10,000.02"_s);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   ASSERT_EQ(QApplication::focusWidget(), form.Edit1);
@@ -246,7 +246,7 @@ TEST(KeyboardEntry, SelectsTheWholeTextOfTheBoxEntered) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    c.entered->setText(u"12.5"_s);
+    Preset(c.entered, u"12.5"_s);
     c.entered->setCursorPosition(2);
     c.from->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(c.from, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);

@@ -39,7 +39,7 @@ struct Window {
     widget.setGeometry(left, 100, 300, 120);
     box->setGeometry(10, 10, 120, 24);
     button->setGeometry(150, 10, 80, 24);
-    box->setText(u"10000"_s);
+    box->QLineEdit::setText(u"10000"_s);
     widget.show();
   }
   QWidget widget;

@@ -35,10 +35,10 @@ class TEditTest : public testing::Test {
 };
 
 // Writing the text a box already holds leaves the box exactly as the user had it.
-TEST_F(TEditTest, SetTextOfTheSameTextChangesNothing) {
+TEST_F(TEditTest, WriteTextOfTheSameTextChangesNothing) {
   box_->setSelection(1, 2);
   QSignalSpy changed(box_, &QLineEdit::textChanged);
-  box_->SetText(u"10000"_s);
+  box_->WriteText(u"10000"_s);
   EXPECT_EQ(box_->selectedText(), u"00");
   EXPECT_EQ(box_->cursorPosition(), 3);
   EXPECT_TRUE(box_->isUndoAvailable());
@@ -48,12 +48,12 @@ TEST_F(TEditTest, SetTextOfTheSameTextChangesNothing) {
   EXPECT_NE(box_->text(), u"10000");
 }
 
-TEST_F(TEditTest, SetTextOfAnotherTextReplacesIt) {
+TEST_F(TEditTest, WriteTextOfAnotherTextReplacesIt) {
   QSignalSpy changed(box_, &QLineEdit::textChanged);
-  box_->SetText(u"888.49"_s);
+  box_->WriteText(u"888.49"_s);
   EXPECT_EQ(box_->text(), u"888.49");
   EXPECT_EQ(changed.count(), 1);
-  box_->Clear();
+  box_->EraseText();
   EXPECT_EQ(box_->text(), u"");
 }
 
@@ -145,7 +145,7 @@ class HiddenTextTest : public testing::TestWithParam<Qt::LayoutDirection> {
 TEST_P(HiddenTextTest, MarksTheSideWhereTheTextGoesOn) {
   // A number starts at the left also in a right-to-left line.
   const QString text = u"999,999,999,999,999,872.00"_s;
-  box_->SetText(text);
+  box_->WriteText(text);
   const int digit_height = QFontMetrics(box_->font()).capHeight();
   std::vector<int> columns = InkColumns();
   EXPECT_TRUE(EndsInArrow(columns, true, digit_height)) << "no arrow at the right";
@@ -162,7 +162,7 @@ TEST_P(HiddenTextTest, MarksTheSideWhereTheTextGoesOn) {
   EXPECT_FALSE(EndsInArrow(columns, true, digit_height)) << "an arrow at the right";
 
   // A text that fits has no arrow.
-  box_->SetText(u"-999.00"_s);
+  box_->WriteText(u"-999.00"_s);
   columns = InkColumns();
   EXPECT_FALSE(EndsInArrow(columns, false, digit_height));
   EXPECT_FALSE(EndsInArrow(columns, true, digit_height));
