@@ -220,7 +220,7 @@ bool WaylandPluginInstalled(const std::string& plugin_path,
   dirs.emplace_back(qt_plugins / "platforms");
   std::error_code error;
   for (const std::filesystem::path& dir : dirs) {
-    for (const char* file : {"libqwayland-generic.so", "libqwayland-egl.so"}) {
+    for (const char* file : {"libqwayland.so", "libqwayland-generic.so"}) {
       if (std::filesystem::exists(dir / file, error)) return true;
     }
   }

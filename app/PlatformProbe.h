@@ -25,9 +25,11 @@ Compositor AskCompositor(int fd, std::chrono::milliseconds deadline);
 // (any answer counts, a refusal for want of authorisation too). Takes the socket over.
 bool XServerAnswers(int fd, std::chrono::milliseconds deadline);
 
-// Whether Qt would find its Wayland plugin: in the folder the command line or
-// QT_QPA_PLATFORM_PLUGIN_PATH names, or in "platforms" below QT_PLUGIN_PATH's folders and Qt's
-// own plugin folder.
+// Whether Qt would find its Wayland plugin, the one that answers QT_QPA_PLATFORM=wayland: in the
+// folder the command line or QT_QPA_PLATFORM_PLUGIN_PATH names, or in "platforms" below
+// QT_PLUGIN_PATH's folders and Qt's own plugin folder. Qt 6.4 to 6.9 install it as
+// libqwayland-generic.so (beside libqwayland-egl.so, which answers only "wayland-egl"), Qt 6.10
+// on as libqwayland.so.
 bool WaylandPluginInstalled(const std::string& plugin_path,
                             const std::filesystem::path& qt_plugins);
 

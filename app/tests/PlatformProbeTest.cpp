@@ -260,7 +260,7 @@ TEST(WaylandPluginInstalled, LooksWhereQtLooks) {
     std::filesystem::create_directories(dir);
   }
   std::ofstream(named / "libqwayland-generic.so") << "";
-  std::ofstream(extra / "platforms" / "libqwayland-egl.so") << "";
+  std::ofstream(extra / "platforms" / "libqwayland.so") << "";
   const QByteArray saved_path = qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
   const QByteArray saved_plugins = qgetenv("QT_PLUGIN_PATH");
   qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
@@ -276,6 +276,34 @@ TEST(WaylandPluginInstalled, LooksWhereQtLooks) {
   qputenv("QT_PLUGIN_PATH", ("/nowhere:" + extra.string()).c_str());
   EXPECT_TRUE(platform::WaylandPluginInstalled("", qt));
 
+  qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", saved_path);
+  qputenv("QT_PLUGIN_PATH", saved_plugins);
+}
+
+// The plugin that answers QT_QPA_PLATFORM=wayland, under each name a Qt from 6.4 on gives it.
+TEST(WaylandPluginInstalled, FindsThePluginUnderEveryNameQtGivesIt) {
+  struct PluginCase {
+    const char* file;
+    bool found;
+  };
+  const PluginCase cases[] = {
+      {"libqwayland-generic.so", true},  // Qt 6.4 to 6.9
+      {"libqwayland.so", true},          // Qt 6.10 on
+      {"libqwayland-egl.so", false},     // Qt 6.4 to 6.9: answers only "wayland-egl"
+      {"libqxcb.so", false},
+  };
+  const QByteArray saved_path = qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+  const QByteArray saved_plugins = qgetenv("QT_PLUGIN_PATH");
+  qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+  qunsetenv("QT_PLUGIN_PATH");
+  for (const PluginCase& c : cases) {
+    QTemporaryDir qt;
+    ASSERT_TRUE(qt.isValid());
+    const std::filesystem::path plugins = qt.path().toStdString();
+    std::filesystem::create_directories(plugins / "platforms");
+    std::ofstream(plugins / "platforms" / c.file) << "";
+    EXPECT_EQ(platform::WaylandPluginInstalled("", plugins), c.found) << c.file;
+  }
   qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", saved_path);
   qputenv("QT_PLUGIN_PATH", saved_plugins);
 }
