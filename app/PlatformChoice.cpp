@@ -48,6 +48,33 @@ Choice Choose(const Session& session) {
   return choice;
 }
 
+std::string StartSilence(const Session& session, const std::string& platform,
+                         std::chrono::seconds waited) {
+  const std::string within = " within " + std::to_string(waited.count()) + " s";
+  if (platform.starts_with("wayland")) {
+    std::string line = "the Wayland compositor";
+    if (session.handed_socket) {
+      line += " on the connection handed over in WAYLAND_SOCKET";
+    } else if (!session.wayland_display.empty()) {
+      line += " at " + session.wayland_display;
+    }
+    line += " does not answer" + within;
+    // Where the choice fell on it for want of X, say so.
+    if (session.named_platform.empty() && !session.x11) {
+      line += ", and no X display is set";
+    } else if (session.named_platform.empty() && session.x11_silent) {
+      line += ", and the X display does not answer";
+    }
+    return line;
+  }
+  if (platform == "xcb") {
+    return "the X server" +
+           (session.x11_display.empty() ? std::string() : " of display " + session.x11_display) +
+           " does not answer" + within;
+  }
+  return "the platform plugin \"" + platform + "\" has not opened the window" + within;
+}
+
 Arguments ReadArguments(int argc, const char* const* argv) {
   Arguments arguments;
   for (int i = 1; i + 1 < argc; ++i) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // Which Qt platform plugin the window runs on, decided from what the session offers before the
@@ -39,6 +40,8 @@ struct Session {
   bool wayland_plugin = false;  // Qt's Wayland platform plugin is installed
   bool decoration_variable = false;  // the user set QT_WAYLAND_DISABLE_WINDOWDECORATION
   std::string named_platform;        // -platform or QT_QPA_PLATFORM; empty: none
+  std::string wayland_display;       // the compositor's socket as libwayland finds it; or empty
+  std::string x11_display;           // the X display named; empty: none
   Compositor compositor;
 };
 
@@ -51,6 +54,12 @@ struct Choice {
 // Example: a Wayland session whose compositor answered without decorations, beside an X server
 // that answers, gives {"xcb", false, ""}.
 Choice Choose(const Session& session);
+
+// The one line for a start whose window has not opened `waited` after it began on `platform`:
+// what that platform waits for. Example: "xcb" with the X display ":5" gives "the X server of
+// display :5 does not answer within 5 s".
+std::string StartSilence(const Session& session, const std::string& platform,
+                         std::chrono::seconds waited);
 
 // What the command line asks of the window system, as Qt reads it: "-platform NAME" (or
 // "--platform NAME") names the plugin and wins over QT_QPA_PLATFORM; "-display NAME" names the

@@ -132,22 +132,14 @@ Compositor::Answer RoundTrip(wl_display* display, Globals& globals, Clock::time_
   return Compositor::Answer::kAnswered;
 }
 
-// The compositor's socket as libwayland finds it, without libwayland's own error line where
-// XDG_RUNTIME_DIR is missing.
-int ConnectToCompositor(std::string& error) {
+// Where libwayland looks for the compositor: WAYLAND_DISPLAY ("wayland-0" where unset) below
+// XDG_RUNTIME_DIR, unless it is a path. Empty where XDG_RUNTIME_DIR is needed and not set.
+std::string CompositorSocket() {
   std::string name = Get("WAYLAND_DISPLAY");
   if (name.empty()) name = "wayland-0";
-  if (name.front() != '/') {
-    const std::string runtime = Get("XDG_RUNTIME_DIR");
-    if (runtime.empty()) {
-      error = "XDG_RUNTIME_DIR is not set";
-      return -1;
-    }
-    name = runtime + "/" + name;
-  }
-  const int fd = ConnectUnix(name);
-  if (fd < 0) error = name + ": " + std::strerror(errno);
-  return fd;
+  if (name.front() == '/') return name;
+  const std::string runtime = Get("XDG_RUNTIME_DIR");
+  return runtime.empty() ? std::string() : runtime + "/" + name;
 }
 
 // The X server's socket for a local display name such as ":0", ":1.0" or "unix:2"; -2 for a
@@ -235,20 +227,24 @@ Session Probe(const Arguments& arguments) {
   session.wayland = Set("WAYLAND_DISPLAY") || session.handed_socket;
   const std::string display = arguments.display.empty() ? Get("DISPLAY") : arguments.display;
   session.x11 = !display.empty();
+  session.x11_display = display;
+  session.wayland_display = CompositorSocket();
   // A platform the user named is not second-guessed; only Wayland's decorations are asked.
   const bool named = !session.named_platform.empty();
   if (!session.wayland || (named && !session.named_platform.starts_with("wayland"))) return session;
   session.wayland_plugin =
       named || WaylandPluginInstalled(arguments.plugin_path,
                                       QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString());
-  // A socket handed over in WAYLAND_SOCKET can be connected once only: it is Qt's.
+  // A socket handed over in WAYLAND_SOCKET can be connected once only: it is Qt's. The others
+  // are asked without libwayland's connect, which prints its own error where XDG_RUNTIME_DIR is
+  // missing.
   if (session.wayland_plugin && !session.handed_socket) {
-    std::string error;
-    const int fd = ConnectToCompositor(error);
-    if (fd >= 0) {
+    if (session.wayland_display.empty()) {
+      session.compositor.error = "XDG_RUNTIME_DIR is not set";
+    } else if (const int fd = ConnectUnix(session.wayland_display); fd >= 0) {
       session.compositor = AskCompositor(fd, kAnswerDeadline);
     } else {
-      session.compositor.error = error;
+      session.compositor.error = session.wayland_display + ": " + std::strerror(errno);
     }
   }
   if (!named && session.x11 && Choose(session).platform == "xcb") {

@@ -28,6 +28,14 @@ HeldMessages& Held() {
   return held;
 }
 
+// With the lock held, so that a second failure at the same time prints nothing.
+[[noreturn]] void PrintAndExit(const HeldMessages& held, const char* cause) {
+  std::fprintf(stderr, "%s: cannot open a window on %s: %s\n", held.program.c_str(),
+               held.platform.c_str(), cause);
+  std::fflush(stderr);
+  std::_Exit(EXIT_FAILURE);
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   HeldMessages& held = Held();
   const QString category =
@@ -39,10 +47,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     held.held.push_back({type, category, text});
     return;
   }
-  std::fprintf(stderr, "%s: cannot open a window on %s: %s\n", held.program.c_str(),
-               held.platform.c_str(), FatalCause(held.held, text).toLocal8Bit().constData());
-  std::fflush(stderr);
-  std::_Exit(EXIT_FAILURE);
+  PrintAndExit(held, FatalCause(held.held, text).toLocal8Bit().constData());
 }
 
 void PassWaylandMessage(const char* format, va_list arguments) {
@@ -120,6 +125,12 @@ void ReleaseStartupMessages() {
       default: qCritical("%s", qUtf8Printable(text)); break;
     }
   }
+}
+
+void FailStart(const std::string& cause) {
+  HeldMessages& held = Held();
+  held.mutex.lock();
+  PrintAndExit(held, cause.c_str());
 }
 
 }  // namespace platform

@@ -31,4 +31,8 @@ void HoldStartupMessages(const std::string& program, const std::string& platform
 // Restores Qt's own message handling and passes the held messages on to it.
 void ReleaseStartupMessages();
 
+// Prints "PROGRAM: cannot open a window on PLATFORM: CAUSE", as for a fatal message, and exits
+// with code 1; from any thread, and once only, whatever else fails at the same time.
+[[noreturn]] void FailStart(const std::string& cause);
+
 }  // namespace platform

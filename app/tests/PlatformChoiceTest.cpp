@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,61 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct SilenceCase {
+  const char* name;
+  platform::Session session;
+  const char* platform;
+  const char* line;
+};
+
+// What a start that hangs names: the server the chosen platform waits for, found where the
+// user would look for it.
+TEST(StartSilence, NamesWhatThePlatformWaitsFor) {
+  const SilenceCase cases[] = {
+      {"a silent compositor, no X",
+       {.wayland = true, .wayland_plugin = true, .wayland_display = "/run/user/1000/wayland-0"},
+       "wayland",
+       "the Wayland compositor at /run/user/1000/wayland-0 does not answer within 5 s, and no X "
+       "display is set"},
+      {"a silent compositor beside a silent X server",
+       {.wayland = true,
+        .x11 = true,
+        .x11_silent = true,
+        .wayland_plugin = true,
+        .wayland_display = "/run/user/1000/wayland-0",
+        .x11_display = ":0"},
+       "wayland",
+       "the Wayland compositor at /run/user/1000/wayland-0 does not answer within 5 s, and the X "
+       "display does not answer"},
+      // The user's own choice: what else there is does not matter.
+      {"Wayland named",
+       {.wayland = true, .named_platform = "wayland", .wayland_display = "/tmp/w"},
+       "wayland",
+       "the Wayland compositor at /tmp/w does not answer within 5 s"},
+      {"a handed-over connection",
+       {.wayland = true, .handed_socket = true, .x11 = true, .wayland_display = "/tmp/w"},
+       "wayland",
+       "the Wayland compositor on the connection handed over in WAYLAND_SOCKET does not answer "
+       "within 5 s"},
+      {"X named",
+       {.x11 = true, .named_platform = "xcb", .x11_display = ":7"},
+       "xcb",
+       "the X server of display :7 does not answer within 5 s"},
+      {"X chosen",
+       {.x11 = true, .x11_display = "unix:3.0"},
+       "xcb",
+       "the X server of display unix:3.0 does not answer within 5 s"},
+      {"another platform",
+       {.named_platform = "vnc"},
+       "vnc",
+       "the platform plugin \"vnc\" has not opened the window within 5 s"},
+  };
+  for (const SilenceCase& c : cases) {
+    EXPECT_EQ(platform::StartSilence(c.session, c.platform, std::chrono::seconds(5)), c.line)
+        << c.name;
+  }
+}
 
 struct ArgumentsCase {
   std::vector<const char*> argv;

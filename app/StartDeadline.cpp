@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: The Loan authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "StartDeadline.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWindow>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace platform {
+namespace {
+
+class Deadline {
+ public:
+  ~Deadline() { End(); }
+
+  void Arm(std::chrono::milliseconds deadline, std::function<void()> expired) {
+    End();
+    const std::lock_guard lock(mutex_);
+    running_ = true;
+    thread_ = std::thread(
+        [this, until = std::chrono::steady_clock::now() + deadline, expired = std::move(expired)] {
+          std::unique_lock wait(mutex_);
+          if (ended_.wait_until(wait, until, [this] { return !running_; })) return;
+          // Still under the lock: a window shown meanwhile waits for the exit.
+          expired();
+          running_ = false;
+        });
+  }
+
+  void End() {
+    {
+      const std::lock_guard lock(mutex_);
+      running_ = false;
+    }
+    ended_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  bool Running() {
+    const std::lock_guard lock(mutex_);
+    return running_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool running_ = false;
+  std::thread thread_;
+};
+
+Deadline& TheDeadline() {
+  static Deadline deadline;
+  return deadline;
+}
+
+// On the application object, so that it sees the windows' events before they do.
+class FirstWindowWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto type = event->type();
+    if ((type == QEvent::Expose || type == QEvent::WindowStateChange) && watched->isWindowType()) {
+      const auto* window = static_cast<QWindow*>(watched);
+      if (window->isExposed() || (window->windowStates() & Qt::WindowMinimized)) {
+        TheDeadline().End();
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void ArmStartDeadline(std::chrono::milliseconds deadline, std::function<void()> expired) {
+  TheDeadline().Arm(deadline, std::move(expired));
+}
+
+void WatchForTheFirstWindow() {
+  if (!TheDeadline().Running()) return;
+  QCoreApplication* application = QCoreApplication::instance();
+  application->installEventFilter(new FirstWindowWatch(application));
+}
+
+bool StartDeadlineRunning() { return TheDeadline().Running(); }
+
+}  // namespace platform
