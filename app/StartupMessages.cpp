@@ -56,6 +56,15 @@ void PassWaylandMessage(const char* format, va_list arguments) {
   qWarning("%s", QByteArray(text).trimmed().constData());
 }
 
+// Qt's notice that the locale's character set is not UTF-8 (LC_ALL=C, or a Latin-1 locale):
+// Qt 6.8 gives it four lines at every start, though Qt has switched the character set to UTF-8
+// itself and the program reads and writes no text in the locale's character set.
+bool IsCharacterSetNotice(const HeldMessage& message) {
+  return message.type == QtWarningMsg && message.category.isEmpty() &&
+         message.text.startsWith(u"Detected locale \"") &&
+         message.text.contains(u"which is not UTF-8");
+}
+
 }  // namespace
 
 QString FatalCause(const std::vector<HeldMessage>& held, const QString& fatal) {
@@ -115,6 +124,7 @@ void ReleaseStartupMessages() {
     messages.swap(held.held);
   }
   for (const HeldMessage& message : messages) {
+    if (IsCharacterSetNotice(message)) continue;
     const QString text = message.category.isEmpty()
                              ? message.text
                              : message.category + QStringLiteral(": ") + message.text;

@@ -28,7 +28,8 @@ QString FatalCause(const std::vector<HeldMessage>& held, const QString& fatal);
 // "PROGRAM: cannot open a window on PLATFORM: CAUSE" and exits with code 1.
 void HoldStartupMessages(const std::string& program, const std::string& platform, bool wayland);
 
-// Restores Qt's own message handling and passes the held messages on to it.
+// Restores Qt's own message handling and passes the held messages on to it, all but Qt's notice
+// that the locale's character set is not UTF-8, which Qt has already dealt with.
 void ReleaseStartupMessages();
 
 // Prints "PROGRAM: cannot open a window on PLATFORM: CAUSE", as for a fatal message, and exits

@@ -80,4 +80,33 @@ TEST(FatalCause, NamesWhatThePlatformPluginSaidNotTheNoticesBesideIt) {
   }
 }
 
+std::vector<QString> g_passed_on;
+
+void Record(QtMsgType, const QMessageLogContext&, const QString& text) {
+  g_passed_on.push_back(text);
+}
+
+// Held while the application object starts, then passed on, all but Qt's notice about a locale
+// whose character set is not UTF-8, which every start under LC_ALL=C would print otherwise.
+TEST(ReleaseStartupMessages, PassesOnAllButTheCharacterSetNotice) {
+  const QtMessageHandler previous = qInstallMessageHandler(Record);
+  platform::HoldStartupMessages("loan", "xcb", false);
+  // Qt 6.8's words under LC_ALL=C and under a Latin-1 locale.
+  qWarning(
+      "Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not UTF-8.\n"
+      "Qt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" instead.\n"
+      "If this causes problems, reconfigure your locale. See the locale(1) manual\n"
+      "for more information.");
+  qWarning(
+      "Detected locale \"de_DE\" with character encoding \"ISO-8859-1\", which is not UTF-8.\n"
+      "Qt depends on a UTF-8 locale, but has failed to switch to one.");
+  qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-loan'");
+  EXPECT_TRUE(g_passed_on.empty()) << "held until the start is over";
+  platform::ReleaseStartupMessages();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(g_passed_on, std::vector<QString>{QStringLiteral(
+                             "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to "
+                             "'/tmp/runtime-loan'")});
+}
+
 }  // namespace
