@@ -115,9 +115,9 @@ void TApplication::DestroyForms() {
 
 bool TApplication::event(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
-    const QLocale user_locale = UserLocaleFromEnvironment();
-    LoadSeparatorSettings(user_locale);
-    DetectLanguageSupport(user_locale);
+    // Read as at start-up: each from its own category.
+    LoadSeparatorSettings();
+    DetectLanguageSupport();
   }
   return QApplication::event(event);
 }
