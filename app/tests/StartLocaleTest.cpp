@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -14,6 +18,8 @@ namespace {
 struct Start {
   QString reading;
   QString after_notice;
+  QString window;
+  QString texts;
   QStringList menu;
 };
 
@@ -31,11 +37,15 @@ Start StartUnder(const QStringList& variables) {
   probe.start(QStringLiteral(START_PROBE), QStringList{});
   if (!probe.waitForFinished(20000) || probe.exitCode() != 0) return {};
   QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n');
-  if (lines.size() < 2) return {};
-  const QString reading = lines.takeFirst();
-  const QString after_notice = lines.takeFirst();
+  if (lines.size() < 4) return {};
+  Start start;
+  start.reading = lines.takeFirst();
+  start.after_notice = lines.takeFirst();
+  start.window = lines.takeFirst();
+  start.texts = lines.takeFirst();
   lines.removeAll(QString());
-  return {reading, after_notice, lines};
+  start.menu = lines;
+  return start;
 }
 
 // The start and a settings-change notice read the environment alike: the separators from the
@@ -58,6 +68,32 @@ TEST(StartLocale, StartAndNoticeReadEachCategoryAlike) {
     EXPECT_EQ(start.reading.toStdString(), c.reading) << c.variables.join(u' ').toStdString();
     EXPECT_EQ(start.after_notice.toStdString(), c.reading)
         << "after a notice, " << c.variables.join(u' ').toStdString();
+  }
+}
+
+// Qt's own texts in the user's language, where Qt's translations are installed (Debian's
+// qt6-translations-l10n); the window's own texts and its reading order as declared.
+TEST(StartLocale, QtsOwnTextsFollowTheLanguageTheWindowsDoNot) {
+  const Start c_locale = StartUnder({"LANG=C.UTF-8"});
+  ASSERT_TRUE(c_locale.menu.contains(QStringLiteral("Select All\tCtrl+A")))
+      << c_locale.menu.join(u'|').toStdString();
+  EXPECT_EQ(c_locale.window.toStdString(), "window ltr");
+  const std::pair<const char*, const char*> languages[] = {
+      {"de", "LANG=de_DE.UTF-8"}, {"fr", "LANG=fr_FR.UTF-8"}, {"he", "LANG=he_IL.UTF-8"}};
+  for (const auto& [language, lang] : languages) {
+    // The words the installed translation has, so that a Qt that words it anew still passes.
+    QTranslator translation;
+    ASSERT_TRUE(translation.load(QStringLiteral("qtbase_") + QString::fromLatin1(language),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "Qt's translations are not installed (Debian package qt6-translations-l10n)";
+    const QString select_all = translation.translate("QLineEdit", "Select All");
+    ASSERT_FALSE(select_all.isEmpty() || select_all == u"Select All") << language;
+    const Start start = StartUnder({QString::fromLatin1(lang)});
+    EXPECT_TRUE(std::any_of(start.menu.cbegin(), start.menu.cend(),
+                            [&](const QString& entry) { return entry.startsWith(select_all); }))
+        << lang << ": " << start.menu.join(u'|').toStdString();
+    EXPECT_EQ(start.texts.toStdString(), c_locale.texts.toStdString()) << lang;
+    EXPECT_EQ(start.window.toStdString(), "window ltr") << lang;
   }
 }
 
