@@ -10,9 +10,9 @@
 namespace platform {
 
 // How long the start may take, from Prepare until the window is shown, before the program ends
-// with one line naming what does not answer. The window shows within 0.3 s, also on two busy
-// cores; a compositor or an X server that has not answered in 5 s is taken for one that never
-// will.
+// with one line naming what does not answer. The window shows within about a third of a second,
+// also on two busy cores and under AddressSanitizer; a compositor or an X server that has not
+// answered in 5 s is taken for one that never will.
 inline constexpr std::chrono::seconds kStartDeadline{5};
 
 // Sets QT_QPA_PLATFORM unless the user named a platform, and
