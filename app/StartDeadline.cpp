@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QWindow>
 #include <condition_variable>
 #include <mutex>
@@ -59,7 +62,10 @@ Deadline& TheDeadline() {
   return deadline;
 }
 
-// On the application object, so that it sees the windows' events before they do.
+// On the application object, so that it sees the windows' events before they do. Exposed or
+// minimised, the window is there. A window manager may also keep it unmapped, on a workspace not
+// shown, and then neither comes: a round trip to the window system once the window is shown
+// tells a server that answers from one that does not.
 class FirstWindowWatch : public QObject {
  public:
   using QObject::QObject;
@@ -67,16 +73,39 @@ class FirstWindowWatch : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const auto type = event->type();
-    if ((type == QEvent::Expose || type == QEvent::WindowStateChange) && watched->isWindowType()) {
+    if (watched->isWindowType() &&
+        (type == QEvent::Expose || type == QEvent::WindowStateChange || type == QEvent::Show)) {
       const auto* window = static_cast<QWindow*>(watched);
       if (window->isExposed() || (window->windowStates() & Qt::WindowMinimized)) {
-        TheDeadline().End();
-        QCoreApplication::instance()->removeEventFilter(this);
-        deleteLater();
+        Done();
+      } else if (type == QEvent::Show && !asked_) {
+        asked_ = true;
+        // From the event loop: the window is being shown now.
+        QMetaObject::invokeMethod(
+            this,
+            [watch = QPointer(this)] {
+              if (watch == nullptr || watch->done_) return;
+              // It runs the events meanwhile, the watch's deletion among them.
+              QGuiApplication::sync();
+              if (watch != nullptr) watch->Done();
+            },
+            Qt::QueuedConnection);
       }
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  void Done() {
+    if (done_) return;
+    done_ = true;
+    TheDeadline().End();
+    QCoreApplication::instance()->removeEventFilter(this);
+    deleteLater();
+  }
+
+  bool asked_ = false;
+  bool done_ = false;
 };
 
 }  // namespace
@@ -86,9 +115,13 @@ void ArmStartDeadline(std::chrono::milliseconds deadline, std::function<void()> 
 }
 
 void WatchForTheFirstWindow() {
+  // One watch, for the deadline armed last.
+  static QPointer<FirstWindowWatch> watch;
+  delete watch;
   if (!TheDeadline().Running()) return;
   QCoreApplication* application = QCoreApplication::instance();
-  application->installEventFilter(new FirstWindowWatch(application));
+  watch = new FirstWindowWatch(application);
+  application->installEventFilter(watch);
 }
 
 bool StartDeadlineRunning() { return TheDeadline().Running(); }

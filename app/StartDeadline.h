@@ -12,7 +12,8 @@ namespace platform {
 
 // Unless the program shows a window within `deadline` of this call, `expired` runs on a thread
 // of its own (it prints the one line and exits). A window counts as shown once the window
-// system exposes it, or minimises it in place of showing it.
+// system exposes it, or minimises it in place of showing it, or, where the window manager
+// keeps it hidden, answers a round trip after the window was shown.
 void ArmStartDeadline(std::chrono::milliseconds deadline, std::function<void()> expired);
 
 // Once the application object exists: watches its windows for the first shown one, which ends

@@ -56,6 +56,28 @@ TEST(StartDeadline, EndsWhenTheFirstWindowIsMinimisedInstead) {
   EXPECT_FALSE(expired);
 }
 
+// Hides the window's exposure from the watch, as a window manager that keeps the window
+// unmapped on a workspace not shown.
+class NoExposure : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Expose; }
+};
+
+TEST(StartDeadline, EndsWhenTheWindowSystemAnswersAfterAShowThatExposesNothing) {
+  std::atomic<bool> expired = false;
+  platform::ArmStartDeadline(kDeadline, [&expired] { expired = true; });
+  platform::WatchForTheFirstWindow();
+  // Installed last, so asked first.
+  NoExposure no_exposure;
+  qApp->installEventFilter(&no_exposure);
+  QWindow window;
+  window.resize(100, 100);
+  window.show();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !platform::StartDeadlineRunning(); }, 5000));
+  qApp->removeEventFilter(&no_exposure);
+  EXPECT_FALSE(expired);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
