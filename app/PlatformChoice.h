@@ -16,7 +16,8 @@
 // scaled (XWayland windows are stretched there, blurred), or when no X server answers; through
 // XWayland when an X server answers and none of that holds (the X window manager then draws the
 // title bar from the window's own hints and honours the window's position). A compositor that
-// does not answer in time is left to Qt. Outside Wayland, X11.
+// does not answer in time is left to Qt, within the start's deadline (PlatformStart.h). Outside
+// Wayland, X11.
 //
 // The windows draw their own title bar only where this choice switched Qt's decoration off: on
 // a compositor that answered and draws none, unless the user set
