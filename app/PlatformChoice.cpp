@@ -3,317 +3,9 @@
 
 #include "PlatformChoice.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <wayland-client.h>
-
-#include <QByteArray>
-#include <QLibraryInfo>
-#include <cerrno>
-#include <cstdarg>
-#include <cstddef>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <mutex>
 #include <string_view>
-#include <utility>
 
 namespace platform {
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-std::string Get(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-// A non-blocking connection to a Unix socket; a leading '@' names one in the abstract
-// namespace. -1 with errno set when nobody listens there.
-int ConnectUnix(std::string_view path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof(address.sun_path)) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  path.copy(address.sun_path, path.size());
-  if (path.front() == '@') address.sun_path[0] = '\0';
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return -1;
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-    const int error = errno;
-    close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
-}
-
-// Waits for the socket to become readable until the deadline: false when it did not.
-bool WaitReadable(int fd, Clock::time_point until) {
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd readable{fd, POLLIN, 0};
-    const int ready = poll(&readable, 1, static_cast<int>(left.count()));
-    if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) return false;
-  }
-}
-
-struct Globals {
-  Compositor* compositor;
-  wl_registry* registry;
-  std::vector<wl_output*> outputs;
-  bool synced = false;
-};
-
-void OnOutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-                      const char*, int32_t) {}
-void OnOutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
-void OnOutputDone(void*, wl_output*) {}
-void OnOutputScale(void* data, wl_output*, int32_t factor) {
-  if (factor > 1) static_cast<Globals*>(data)->compositor->scaled = true;
-}
-void OnOutputText(void*, wl_output*, const char*) {}
-const wl_output_listener kOutputListener = {OnOutputGeometry, OnOutputMode, OnOutputDone,
-                                            OnOutputScale,    OnOutputText, OnOutputText};
-
-void OnGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
-  auto* globals = static_cast<Globals*>(data);
-  if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
-    globals->compositor->decorations = true;
-  } else if (std::strcmp(interface, "wl_output") == 0 && version >= 2) {
-    // Version 2 brings the scale event.
-    auto* output =
-        static_cast<wl_output*>(wl_registry_bind(globals->registry, name, &wl_output_interface, 2));
-    wl_output_add_listener(output, &kOutputListener, globals);
-    globals->outputs.push_back(output);
-  }
-}
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
-
-void OnSynced(void* data, wl_callback* callback, uint32_t) {
-  static_cast<Globals*>(data)->synced = true;
-  wl_callback_destroy(callback);
-}
-const wl_callback_listener kSyncListener = {OnSynced};
-
-// wl_display_roundtrip with a deadline: kSilent when the compositor did not answer in time,
-// kUnreachable when the connection broke.
-Compositor::Answer RoundTrip(wl_display* display, Globals& globals, Clock::time_point until) {
-  globals.synced = false;
-  wl_callback_add_listener(wl_display_sync(display), &kSyncListener, &globals);
-  while (!globals.synced) {
-    if (wl_display_prepare_read(display) != 0) {
-      if (wl_display_dispatch_pending(display) < 0) return Compositor::Answer::kUnreachable;
-      continue;
-    }
-    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-      wl_display_cancel_read(display);
-      return Compositor::Answer::kUnreachable;
-    }
-    if (!WaitReadable(wl_display_get_fd(display), until)) {
-      wl_display_cancel_read(display);
-      return Compositor::Answer::kSilent;
-    }
-    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
-      return Compositor::Answer::kUnreachable;
-    }
-  }
-  return Compositor::Answer::kAnswered;
-}
-
-// The compositor's socket as libwayland finds it, without libwayland's own error line where
-// XDG_RUNTIME_DIR is missing.
-int ConnectToCompositor(std::string& error) {
-  std::string name = Get("WAYLAND_DISPLAY");
-  if (name.empty()) name = "wayland-0";
-  if (name.front() != '/') {
-    const std::string runtime = Get("XDG_RUNTIME_DIR");
-    if (runtime.empty()) {
-      error = "XDG_RUNTIME_DIR is not set";
-      return -1;
-    }
-    name = runtime + "/" + name;
-  }
-  const int fd = ConnectUnix(name);
-  if (fd < 0) error = name + ": " + std::strerror(errno);
-  return fd;
-}
-
-// The X server's socket for a local display name such as ":0", ":1.0" or "unix:2"; -2 for a
-// display on another host, which is left to Qt.
-int ConnectToXServer(const std::string& display) {
-  const std::size_t colon = display.rfind(':');
-  if (colon == std::string::npos) return -1;
-  const std::string host = display.substr(0, colon);
-  if (!host.empty() && host != "unix") return -2;
-  const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return -1;
-  // The abstract socket first, as libxcb does; the file where there is none.
-  const std::string path = "/tmp/.X11-unix/X" + number;
-  const int fd = ConnectUnix("@" + path);
-  return fd >= 0 ? fd : ConnectUnix(path);
-}
-
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-}  // namespace
-
-Compositor AskCompositor(int fd, std::chrono::milliseconds deadline) {
-  const Clock::time_point until = Clock::now() + deadline;
-  Compositor compositor;
-  wl_display* display = wl_display_connect_to_fd(fd);
-  if (display == nullptr) {
-    compositor.error = std::strerror(errno);
-    return compositor;
-  }
-  Globals globals{&compositor, wl_display_get_registry(display), {}};
-  wl_registry_add_listener(globals.registry, &kRegistryListener, &globals);
-  // One round trip for the globals, one for the outputs' scales.
-  compositor.answer = RoundTrip(display, globals, until);
-  if (compositor.answer == Compositor::Answer::kAnswered && !globals.outputs.empty()) {
-    compositor.answer = RoundTrip(display, globals, until);
-  }
-  if (compositor.answer == Compositor::Answer::kUnreachable) {
-    compositor.error = std::strerror(wl_display_get_error(display));
-  }
-  for (wl_output* output : globals.outputs) wl_output_destroy(output);
-  wl_registry_destroy(globals.registry);
-  wl_display_disconnect(display);
-  return compositor;
-}
-
-bool XServerAnswers(int fd, std::chrono::milliseconds deadline) {
-  const Clock::time_point until = Clock::now() + deadline;
-  // The connection setup of the X protocol, version 11.0, little-endian, without
-  // authorisation: every server answers it, with a refusal if it wants a cookie.
-  static const unsigned char kSetup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  bool answered =
-      send(fd, kSetup, sizeof kSetup, MSG_NOSIGNAL) == sizeof kSetup && WaitReadable(fd, until);
-  if (answered) {
-    unsigned char status = 0;
-    answered = recv(fd, &status, 1, MSG_DONTWAIT) == 1;
-  }
-  close(fd);
-  return answered;
-}
-
-bool WaylandPluginInstalled(const std::string& plugin_path,
-                            const std::filesystem::path& qt_plugins) {
-  // Qt looks in the named folder itself, then in "platforms" below its library paths.
-  std::vector<std::filesystem::path> dirs;
-  const std::string direct = plugin_path.empty() ? Get("QT_QPA_PLATFORM_PLUGIN_PATH") : plugin_path;
-  if (!direct.empty()) dirs.emplace_back(direct);
-  if (const char* extra = std::getenv("QT_PLUGIN_PATH"); extra != nullptr) {
-    for (const QString& dir : QString::fromLocal8Bit(extra).split(u':', Qt::SkipEmptyParts)) {
-      dirs.emplace_back(std::filesystem::path(dir.toStdString()) / "platforms");
-    }
-  }
-  dirs.emplace_back(qt_plugins / "platforms");
-  std::error_code error;
-  for (const std::filesystem::path& dir : dirs) {
-    for (const char* file : {"libqwayland-generic.so", "libqwayland-egl.so"}) {
-      if (std::filesystem::exists(dir / file, error)) return true;
-    }
-  }
-  return false;
-}
-
-namespace {
-
-// Qt's start-up messages are held back until the application object exists: a fatal one ends
-// the program with one line instead of Qt's advice to reinstall it.
-struct HeldMessages {
-  std::mutex mutex;
-  std::vector<HeldMessage> held;
-  QtMessageHandler previous = nullptr;
-  std::string program;
-  std::string platforms;
-  bool own_title_bar = false;
-};
-HeldMessages& Held() {
-  static HeldMessages held;
-  return held;
-}
-
-void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  HeldMessages& held = Held();
-  const QString category =
-      context.category != nullptr && std::strcmp(context.category, "default") != 0
-          ? QString::fromLatin1(context.category)
-          : QString();
-  const std::lock_guard lock(held.mutex);
-  if (type != QtFatalMsg) {
-    held.held.push_back({type, category, text});
-    return;
-  }
-  std::fprintf(stderr, "%s: cannot open a window on %s: %s\n", held.program.c_str(),
-               held.platforms.c_str(), FatalCause(held.held, text).toLocal8Bit().constData());
-  std::fflush(stderr);
-  std::_Exit(EXIT_FAILURE);
-}
-
-void PassWaylandMessage(const char* format, va_list arguments) {
-  char text[1024];
-  std::vsnprintf(text, sizeof text, format, arguments);
-  qWarning("%s", QByteArray(text).trimmed().constData());
-}
-
-}  // namespace
-
-QString FatalCause(const std::vector<HeldMessage>& held, const QString& fatal) {
-  // The fatal message itself only lists plugins; the platform plugin said what went wrong,
-  // first as a warning or an error ("could not connect to display", "Failed to create
-  // wl_display"), then as a notice ("could not load").
-  QString cause = fatal.section(u'\n', 0, 0);
-  const auto from_plugin = [&](auto wanted) {
-    for (const HeldMessage& message : held) {
-      if (wanted(message)) {
-        cause = message.text;
-        return true;
-      }
-    }
-    return false;
-  };
-  // Qt 6.8 writes the Wayland plugin's "Failed to create wl_display" as a warning of no
-  // category: the one just before the loader's notice that the plugin was found is the plugin's.
-  const auto before_notice = [&] {
-    for (std::size_t i = 1; i < held.size(); ++i) {
-      const HeldMessage& previous = held[i - 1];
-      if (held[i].type == QtInfoMsg && held[i].category.startsWith(u"qt.qpa") &&
-          previous.type == QtWarningMsg && previous.category.isEmpty()) {
-        cause = previous.text;
-        return true;
-      }
-    }
-    return false;
-  };
-  from_plugin([](const HeldMessage& m) {
-    return m.type == QtCriticalMsg || (m.type == QtWarningMsg && m.category.startsWith(u"qt.qpa"));
-  }) ||
-      before_notice() || from_plugin([](const HeldMessage& m) {
-        return m.type == QtInfoMsg && m.category.startsWith(u"qt.qpa");
-      });
-  // Qt names the folder it searched, or an empty one: "... plugin "x" in """.
-  cause.replace(QStringLiteral(" in \"\""), QString());
-  return cause.simplified();
-}
 
 Choice Choose(const Session& session) {
   Choice choice;
@@ -349,18 +41,45 @@ Choice Choose(const Session& session) {
   }
   // Without server-side decorations Qt draws its own, with minimise and maximise boxes the
   // window must not have and too little room for a small window's title.
-  choice.own_title_bar = StartsWith(choice.platform, "wayland") && !session.handed_socket &&
+  choice.own_title_bar = choice.platform.starts_with("wayland") && !session.handed_socket &&
                          !session.decoration_variable &&
                          compositor.answer == Compositor::Answer::kAnswered &&
                          !compositor.decorations;
   return choice;
 }
 
+std::string StartSilence(const Session& session, const std::string& platform,
+                         std::chrono::seconds waited) {
+  const std::string within = " within " + std::to_string(waited.count()) + " s";
+  if (platform.starts_with("wayland")) {
+    std::string line = "the Wayland compositor";
+    if (session.handed_socket) {
+      line += " on the connection handed over in WAYLAND_SOCKET";
+    } else if (!session.wayland_display.empty()) {
+      line += " at " + session.wayland_display;
+    }
+    line += " does not answer" + within;
+    // Where the choice fell on it for want of X, say so.
+    if (session.named_platform.empty() && !session.x11) {
+      line += ", and no X display is set";
+    } else if (session.named_platform.empty() && session.x11_silent) {
+      line += ", and the X display does not answer";
+    }
+    return line;
+  }
+  if (platform == "xcb") {
+    return "the X server" +
+           (session.x11_display.empty() ? std::string() : " of display " + session.x11_display) +
+           " does not answer" + within;
+  }
+  return "the platform plugin \"" + platform + "\" has not opened the window" + within;
+}
+
 Arguments ReadArguments(int argc, const char* const* argv) {
   Arguments arguments;
   for (int i = 1; i + 1 < argc; ++i) {
     std::string_view argument = argv[i];
-    if (StartsWith(argument, "--")) argument.remove_prefix(1);
+    if (argument.starts_with("--")) argument.remove_prefix(1);
     if (argument == "-platform") {
       arguments.platform = argv[++i];
     } else if (argument == "-display") {
@@ -370,83 +89,6 @@ Arguments ReadArguments(int argc, const char* const* argv) {
     }
   }
   return arguments;
-}
-
-Session Probe(const Arguments& arguments) {
-  Session session;
-  session.named_platform = arguments.platform.empty() ? Get("QT_QPA_PLATFORM") : arguments.platform;
-  session.decoration_variable = Set("QT_WAYLAND_DISABLE_WINDOWDECORATION");
-  session.handed_socket = Set("WAYLAND_SOCKET");
-  session.wayland = Set("WAYLAND_DISPLAY") || session.handed_socket;
-  const std::string display = arguments.display.empty() ? Get("DISPLAY") : arguments.display;
-  session.x11 = !display.empty();
-  // A platform the user named is not second-guessed; only Wayland's decorations are asked.
-  const bool named = !session.named_platform.empty();
-  if (!session.wayland || (named && !StartsWith(session.named_platform, "wayland"))) return session;
-  session.wayland_plugin =
-      named || WaylandPluginInstalled(arguments.plugin_path,
-                                      QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString());
-  // A socket handed over in WAYLAND_SOCKET can be connected once only: it is Qt's.
-  if (session.wayland_plugin && !session.handed_socket) {
-    std::string error;
-    const int fd = ConnectToCompositor(error);
-    if (fd >= 0) {
-      session.compositor = AskCompositor(fd, kAnswerDeadline);
-    } else {
-      session.compositor.error = error;
-    }
-  }
-  if (!named && session.x11 && Choose(session).platform == "xcb") {
-    const int fd = ConnectToXServer(display);
-    session.x11_silent = fd != -2 && (fd < 0 || !XServerAnswers(fd, kAnswerDeadline));
-  }
-  return session;
-}
-
-bool Prepare(int argc, const char* const* argv) {
-  HeldMessages& held = Held();
-  const char* program = argc > 0 ? argv[0] : "loan";
-  const char* slash = std::strrchr(program, '/');
-  held.program = slash != nullptr ? slash + 1 : program;
-  const Session session = Probe(ReadArguments(argc, argv));
-  const Choice choice = Choose(session);
-  if (choice.platform.empty()) {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", held.program.c_str(),
-                 choice.problem.c_str());
-    return false;
-  }
-  held.platforms = choice.platform;
-  held.own_title_bar = choice.own_title_bar;
-  if (session.named_platform.empty()) qputenv("QT_QPA_PLATFORM", choice.platform.c_str());
-  if (choice.own_title_bar) qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
-  // libwayland writes its own errors straight to stderr ("XDG_RUNTIME_DIR is invalid"): through
-  // Qt's messages they are held with the rest, and a fatal failure stays one line.
-  if (StartsWith(choice.platform, "wayland")) wl_log_set_handler_client(PassWaylandMessage);
-  held.previous = qInstallMessageHandler(HoldMessage);
-  return true;
-}
-
-bool OwnTitleBar() { return Held().own_title_bar; }
-
-void Started() {
-  HeldMessages& held = Held();
-  qInstallMessageHandler(held.previous);
-  std::vector<HeldMessage> messages;
-  {
-    const std::lock_guard lock(held.mutex);
-    messages.swap(held.held);
-  }
-  for (const HeldMessage& message : messages) {
-    const QString text = message.category.isEmpty()
-                             ? message.text
-                             : message.category + QStringLiteral(": ") + message.text;
-    switch (message.type) {
-      case QtDebugMsg: qDebug("%s", qUtf8Printable(text)); break;
-      case QtInfoMsg: qInfo("%s", qUtf8Printable(text)); break;
-      case QtWarningMsg: qWarning("%s", qUtf8Printable(text)); break;
-      default: qCritical("%s", qUtf8Printable(text)); break;
-    }
-  }
 }
 
 }  // namespace platform

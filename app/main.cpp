@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "CommandLine.h"
-#include "PlatformChoice.h"
+#include "PlatformStart.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {

@@ -5,10 +5,25 @@
 
 #include <Separators.h>
 
+#include <QString>
+#include <QStringView>
+#include <initializer_list>
+
 namespace toolkit {
 namespace {
 
 LanguageSupport g_language_support;
+
+// The value of the first of `variables` that is set and not empty; "C" where none is. QLocale
+// reads "de_DE.UTF-8" and "sr_RS@latin"; it takes "C", "POSIX" and any name it does not know as
+// the C locale.
+QString FirstSet(std::initializer_list<const char*> variables) {
+  for (const char* variable : variables) {
+    QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty()) return value;
+  }
+  return QStringLiteral("C");
+}
 
 }  // namespace
 
@@ -17,7 +32,7 @@ void LoadSeparatorSettings(const QLocale& locale) {
                              locale.groupSeparator().toStdString());
 }
 
-void LoadSeparatorSettings() { LoadSeparatorSettings(QLocale::system()); }
+void LoadSeparatorSettings() { LoadSeparatorSettings(NumericLocaleFromEnvironment()); }
 
 LanguageSupport LanguageSupportOf(const QLocale& locale) {
   const QLocale::Language language = locale.language();
@@ -30,18 +45,23 @@ LanguageSupport SystemLanguageSupport() { return g_language_support; }
 
 void SetLanguageSupport(LanguageSupport support) { g_language_support = support; }
 
-void DetectLanguageSupport() { DetectLanguageSupport(QLocale::system()); }
+void DetectLanguageSupport() { DetectLanguageSupport(LanguageFromEnvironment()); }
 
 void DetectLanguageSupport(const QLocale& locale) { SetLanguageSupport(LanguageSupportOf(locale)); }
 
-QLocale UserLocaleFromEnvironment() {
-  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-    const QString name = qEnvironmentVariable(variable);
-    // QLocale reads "de_DE.UTF-8" and "sr_RS@latin"; it takes "C", "POSIX" and any name it
-    // does not know as the C locale.
-    if (!name.isEmpty()) return QLocale(name);
+QLocale NumericLocaleFromEnvironment() {
+  return QLocale(FirstSet({"LC_ALL", "LC_NUMERIC", "LANG"}));
+}
+
+QLocale LanguageFromEnvironment() {
+  const QString messages = FirstSet({"LC_ALL", "LC_MESSAGES", "LANG"});
+  const QStringView base = QStringView(messages).left(messages.indexOf(u'.'));
+  // gettext's rule: LANGUAGE is for a user who chose a language, not for the C locale.
+  if (!messages.isEmpty() && base != u"C" && base != u"POSIX") {
+    const QString first = qEnvironmentVariable("LANGUAGE").section(u':', 0, 0);
+    if (!first.isEmpty()) return QLocale(first);
   }
-  return QLocale::c();
+  return QLocale(messages);
 }
 
 }  // namespace toolkit

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <QResource>
 #include <algorithm>
@@ -51,7 +52,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The platform's own start-up comes before anything of the program's.
   calc::fpu::Reset();
   LoadSeparatorSettings();
-  DetectLanguageSupport();
+  const QLocale language = LanguageFromEnvironment();
+  DetectLanguageSupport(language);
+  // Qt's Hebrew and Arabic translations would turn the whole window right to left.
+  setLayoutDirection(Qt::LeftToRight);
+  LoadQtTranslations(language);
 
   QString path = applicationFilePath();
   if (path.isEmpty() && argc > 0) path = QString::fromLocal8Bit(argv[0]);
@@ -115,11 +120,25 @@ void TApplication::DestroyForms() {
 
 bool TApplication::event(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
-    const QLocale user_locale = UserLocaleFromEnvironment();
-    LoadSeparatorSettings(user_locale);
-    DetectLanguageSupport(user_locale);
+    // Read as at start-up: each from its own category.
+    LoadSeparatorSettings();
+    const QLocale language = LanguageFromEnvironment();
+    DetectLanguageSupport(language);
+    LoadQtTranslations(language);
   }
   return QApplication::event(event);
+}
+
+void TApplication::LoadQtTranslations(const QLocale& language) {
+  if (qt_translations_ != nullptr) removeTranslator(qt_translations_.get());
+  qt_translations_ = std::make_unique<QTranslator>();
+  // qtbase_de.qm for de_DE and de_AT alike; nothing for C, or where they are not installed.
+  if (qt_translations_->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(qt_translations_.get());
+  } else {
+    qt_translations_.reset();
+  }
 }
 
 TApplication* Application() { return qobject_cast<TApplication*>(qApp); }

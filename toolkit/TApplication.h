@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,12 +20,16 @@ namespace toolkit {
 // message loop.
 //
 // Constructing it first loads the floating-point control word, the user's separators and the
-// language support, then derives the title from the executable's path, loads the icon resource
+// language support, and Qt's own translations for the user's language (the boxes' context menu:
+// Undo, Paste, Select All ...; Debian's qt6-translations-l10n), then derives the title from the
+// executable's path, loads the icon resource
 // ":/MAINICON" with its larger renderings ":/MAINICON-64" and ":/MAINICON-128" where present
 // (stored as pixels, not PNG; the platform's default icon stays when none can be loaded) and
 // switches hints on.
-// A settings-change notice (QEvent::LocaleChange) reloads the separators and the language support
-// before the forms hear of it.
+// The program's own texts are not translated, and the window keeps its declared reading order
+// whatever the language's: only the controls declared to follow it do (TForm).
+// A settings-change notice (QEvent::LocaleChange) reloads the separators, the language support
+// and Qt's translations before the forms hear of it.
 class TApplication : public QApplication {
   Q_OBJECT
 
@@ -67,8 +73,10 @@ class TApplication : public QApplication {
 
   void AdoptForm(std::unique_ptr<QWidget> form, std::function<void()> forget);
   void DestroyForms();
+  void LoadQtTranslations(const QLocale& language);
 
   QString title_;
+  std::unique_ptr<QTranslator> qt_translations_;
   std::unique_ptr<HintController> hints_;
   std::vector<OwnedForm> forms_;
 };

@@ -34,9 +34,12 @@ for wanted in libqt6widgets6 fonts-liberation; do
   grep -qx "$wanted" <<<"$names" || fail "Depends lacks $wanted: $depends"
 done
 # Qt's Wayland plugin is optional, as Debian's Qt packages treat it: about 30 MiB that an X11
-# desktop does without.
-if grep -qx qt6-wayland <<<"$names"; then fail "Depends names qt6-wayland: $depends"; fi
-[[ $(field Recommends) == qt6-wayland ]] || fail "Recommends: $(field Recommends), not qt6-wayland"
+# desktop does without; so are Qt's translations, without which Qt's own texts stay English.
+for optional in qt6-wayland qt6-translations-l10n; do
+  if grep -qx "$optional" <<<"$names"; then fail "Depends names $optional: $depends"; fi
+done
+[[ $(field Recommends) == "qt6-wayland, qt6-translations-l10n" ]] ||
+  fail "Recommends: $(field Recommends), not qt6-wayland, qt6-translations-l10n"
 [[ $(field Homepage) == "$homepage" ]] || fail "Homepage: $(field Homepage), the project's is $homepage"
 
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort)

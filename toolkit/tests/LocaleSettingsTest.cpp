@@ -66,7 +66,7 @@ TEST(LoadSeparatorSettings, TakesBothCharactersOfALocale) {
             std::make_pair(std::string(","), std::string("\u202F")));
 }
 
-TEST(UserLocaleFromEnvironment, FollowsTheVariablesInQtsOrder) {
+TEST(NumericLocaleFromEnvironment, FollowsTheVariablesInQtsOrder) {
   struct Case {
     const char* lc_all;  // null: unset
     const char* lc_numeric;
@@ -89,8 +89,46 @@ TEST(UserLocaleFromEnvironment, FollowsTheVariablesInQtsOrder) {
     environment.Set("LC_ALL", c.lc_all);
     environment.Set("LC_NUMERIC", c.lc_numeric);
     environment.Set("LANG", c.lang);
-    EXPECT_EQ(toolkit::UserLocaleFromEnvironment(), c.expected)
+    EXPECT_EQ(toolkit::NumericLocaleFromEnvironment(), c.expected)
         << shown(c.lc_all) << " / " << shown(c.lc_numeric) << " / " << shown(c.lang);
+  }
+}
+
+// The language category, as gettext reads it: LC_MESSAGES in place of LC_NUMERIC, and LANGUAGE
+// before them unless they name the C locale.
+TEST(LanguageFromEnvironment, FollowsTheLanguageCategory) {
+  struct Case {
+    const char* lc_all;  // null: unset
+    const char* lc_messages;
+    const char* lang;
+    const char* language;
+    QLocale expected;
+  };
+  const QLocale hebrew(QLocale::Hebrew, QLocale::Israel);
+  const QLocale american(QLocale::English, QLocale::UnitedStates);
+  const Case cases[] = {
+      {nullptr, nullptr, "he_IL.UTF-8", nullptr, hebrew},
+      {nullptr, "he_IL.UTF-8", "en_US.UTF-8", nullptr, hebrew},
+      {nullptr, "en_US.UTF-8", "he_IL.UTF-8", nullptr, american},
+      {"he_IL.UTF-8", "en_US.UTF-8", "en_US.UTF-8", nullptr, hebrew},
+      {"", "", "he_IL.UTF-8", "", hebrew},
+      {nullptr, nullptr, "en_US.UTF-8", "he_IL:en_US", hebrew},
+      {nullptr, nullptr, "en_US.UTF-8", "de", QLocale(QLocale::German, QLocale::Germany)},
+      {nullptr, nullptr, "C", "he_IL", QLocale::c()},
+      {nullptr, nullptr, "C.UTF-8", "he_IL", QLocale::c()},
+      {"POSIX", nullptr, "en_US.UTF-8", "he_IL", QLocale::c()},
+      {nullptr, nullptr, nullptr, "he_IL", QLocale::c()},
+  };
+  const auto shown = [](const char* value) { return value ? value : "(unset)"; };
+  EnvironmentScope environment;
+  for (const Case& c : cases) {
+    environment.Set("LC_ALL", c.lc_all);
+    environment.Set("LC_MESSAGES", c.lc_messages);
+    environment.Set("LANG", c.lang);
+    environment.Set("LANGUAGE", c.language);
+    EXPECT_EQ(toolkit::LanguageFromEnvironment(), c.expected)
+        << shown(c.lc_all) << " / " << shown(c.lc_messages) << " / " << shown(c.lang) << " / "
+        << shown(c.language);
   }
 }
 
