@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "Utf8.h"
+
 namespace calc {
 namespace {
 
@@ -41,33 +43,6 @@ constexpr char32_t kDigitZeros[] = {
     0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
     0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0,
 };
-
-// The character at `p` in shortest-form UTF-8 and its length, or 0 where no character starts.
-std::size_t DecodeUtf8(const char* p, const char* end, char32_t& c) {
-  const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p[i]); };
-  const unsigned lead = byte(0);
-  std::size_t length;
-  char32_t minimum;
-  if (lead < 0x80) {
-    c = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, minimum = 0x80, c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, minimum = 0x800, c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, minimum = 0x10000, c = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (end - p < static_cast<std::ptrdiff_t>(length)) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(static_cast<std::ptrdiff_t>(i)) & 0xC0) != 0x80) return 0;
-    c = c << 6 | (byte(static_cast<std::ptrdiff_t>(i)) & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
 
 // The zero of the block that holds `c`, or 0 when `c` is no decimal digit.
 char32_t DigitZero(char32_t c) {

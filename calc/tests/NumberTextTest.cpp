@@ -13,6 +13,7 @@
 
 #include "ReferenceNumbers.h"
 #include "SeparatorsScope.h"
+#include "Utf8.h"
 
 namespace calc {
 namespace {
@@ -473,6 +474,11 @@ TEST(NumberText, EveryDecimalDigitScriptReadsAsItsDigits) {
       {"\xF0\x9D\x9F", std::nullopt},                      // a truncated sequence
       {"\xE0\x80\xB1", std::nullopt},                      // an overlong "1"
       {"\xC0\xB1", std::nullopt},
+      // The bytes a lone surrogate's value would take are no character: never a number.
+      {"1\xED\xA0\x80" "2", std::nullopt},
+      {"12\xED\xB0\x80", std::nullopt},
+      {"\xED\xA0\x80", std::nullopt},
+      {"\xED\xA0\xBD\xED\xB3\x91", std::nullopt},          // a pair written apart
   });
   ExpectConversions(Separators(",", "."), {
       {"\uFF11\uFF0E\uFF12\uFF13\uFF14\uFF0C\uFF15", 1234.5},
@@ -480,24 +486,6 @@ TEST(NumberText, EveryDecimalDigitScriptReadsAsItsDigits) {
       {"\uFF10\uFF0E\uFF11\uFF12\uFF15", std::nullopt},
   });
   // clang-format on
-}
-
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) return std::string(1, static_cast<char>(c));
-  if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-  } else {
-    if (c < 0x10000) {
-      s += static_cast<char>(0xE0 | c >> 12);
-    } else {
-      s += static_cast<char>(0xF0 | c >> 18);
-      s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    }
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-  }
-  s += static_cast<char>(0x80 | (c & 0x3F));
-  return s;
 }
 
 TEST(NumberText, TheDigitsAreUnicodesDecimalDigits) {
@@ -509,10 +497,10 @@ TEST(NumberText, TheDigitsAreUnicodesDecimalDigits) {
     const int value = testing::DecimalDigitValue(c);
     digits += value >= 0;
     const std::optional<double> expected = value >= 0 ? std::optional<double>(value) : std::nullopt;
-    ASSERT_EQ(ParseNumber(Utf8(c), separators), expected) << "U+" << std::hex << unsigned(c);
+    ASSERT_EQ(ParseNumber(EncodeUtf8(c), separators), expected) << "U+" << std::hex << unsigned(c);
     // The nine and the zero after it: one script, or two neighbouring ones.
     if (value == 9 && testing::DecimalDigitValue(c + 1) == 0) {
-      const std::string nine_zero = Utf8(c) + Utf8(c + 1);
+      const std::string nine_zero = EncodeUtf8(c) + EncodeUtf8(c + 1);
       EXPECT_EQ(ParseNumber(nine_zero, separators), std::nullopt)
           << "U+" << std::hex << unsigned(c);
     }

@@ -24,6 +24,7 @@
 #include "NumberText.h"
 #include "ReferenceNumbers.h"
 #include "SeparatorsScope.h"
+#include "Utf8.h"
 
 namespace calc {
 namespace {
@@ -49,26 +50,6 @@ std::string Describe(const std::optional<double>& value) {
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | c >> 18);
-    s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 struct Pair {
   const char* decimal;
@@ -98,14 +79,14 @@ class TextMaker {
       for (int k = 0; k < count; ++k) {
         // Now and then a digit of another script, the next block's zero among them.
         const char32_t script = Chance(0.02) ? Pick(kZeros) : zero;
-        run += Utf8(script + static_cast<char32_t>(Below(10)));
+        run += EncodeUtf8(script + static_cast<char32_t>(Below(10)));
       }
       return run;
     };
     if (Chance(0.9)) {
       const int first = 1 + Below(4);
       std::string integer = digits(first);
-      if (Chance(0.2)) integer = Utf8(zero) + digits(first - 1);  // led by a zero
+      if (Chance(0.2)) integer = EncodeUtf8(zero) + digits(first - 1);  // led by a zero
       text += integer;
       const int groups = Chance(0.5) ? Below(5) : 0;
       for (int g = 0; g < groups; ++g) {
@@ -170,7 +151,7 @@ class TextMaker {
       case 0: text.erase(at, 1); break;
       case 1: text.insert(at, 1, text[at]); break;
       case 2: text.insert(at, Pick(kOtherSeparators)); break;
-      default: text.insert(at, Utf8(static_cast<char32_t>(Below(0x2100)))); break;
+      default: text.insert(at, EncodeUtf8(static_cast<char32_t>(Below(0x2100)))); break;
     }
   }
 
