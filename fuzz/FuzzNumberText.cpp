@@ -191,7 +191,7 @@ bool IsPlainSeparator(std::string_view c) {
   const char32_t code_point = CodePoint(c);
   if (calc::testing::DecimalDigitValue(code_point) >= 0) return false;
   constexpr std::u32string_view kNumberCharacters =
-      U"+-eE% \t\r\n\u00A0\u202F\u2009\u2007\u200E\u200F\u061C\uFEFF\u2212\u066A";
+      U"+-eE% \t\r\n\u00A0\u202F\u2009\u2007\u200E\u200F\u061C\uFEFF\u2212\u066A\uFF0D\uFF0B";
   return kNumberCharacters.find(code_point) == std::u32string_view::npos;
 }
 

@@ -73,6 +73,8 @@ class TextMaker {
     Repeat(2, [&] { text += Pick(kBlanks); });
     if (Chance(0.3)) text += Pick(kSigns);
     if (Chance(0.05)) text += Pick(kSigns);
+    if (Chance(0.1)) text += Pick(kMarks);
+    if (Chance(0.05)) text += Pick(kPercentSigns);  // before the number, as in Turkish
     const char32_t zero = Chance(0.6) ? U'0' : Pick(kZeros);
     const auto digits = [&](int count) {
       std::string run;
@@ -115,7 +117,9 @@ class TextMaker {
   static constexpr const char* kBlanks[] = {" ",      "\t",     "\n",     "\r\n",   "\u00A0",
                                             "\u202F", "\u2009", "\u2007", "\u200E", "\u200F",
                                             "\u061C", "\uFEFF", "\u2028", "\v"};
-  static constexpr const char* kSigns[] = {"-", "+", "\u2212", "\u2013", "\uFF0D"};
+  static constexpr const char* kSigns[] = {"-", "+", "\u2212", "\u2013", "\uFF0D", "\uFF0B"};
+  // What may stand between a sign and the digits: direction marks, as Qt writes some negatives.
+  static constexpr const char* kMarks[] = {"\u200E", "\u200F", "\u061C", "\uFEFF", " "};
   static constexpr const char* kPercentSigns[] = {"%", "\u066A", "\uFF05", "\u2030"};
   static constexpr char32_t kZeros[] = {U'0',   0x0660,  0x06F0,  0x0966,  0x09E6,  0x0E50,
                                         0xFF10, 0x1D7CE, 0x1D7D8, 0x1FBF0, 0x11F50, 0x0BE6};
