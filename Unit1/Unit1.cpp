@@ -5,6 +5,7 @@
 
 #include <FormatAmount.h>
 #include <TMessageForm.h>
+#include <Utf8.h>
 
 #include <string>
 
@@ -21,7 +22,14 @@ namespace {
 
 const QString kFillTheBoxes = QStringLiteral("Please Fill the Boxes!");
 
-std::string TextOf(const toolkit::TEdit* box) { return box->text().toStdString(); }
+// The box's text as the core's UTF-8, converted by the core itself: what Qt's transcoding makes
+// of a lone surrogate differs between versions ("?" in Qt 6.4; under Qt 6.11 "1", U+D800, "2"
+// read as 12). A text holding one is no number, whichever Qt runs.
+std::string TextOf(const toolkit::TEdit* box) {
+  const QString text = box->text();
+  return calc::Utf8FromUtf16(
+      {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
+}
 
 QString AmountText(const calc::Variant& amount) {
   return QString::fromStdString(calc::FormatAmount(amount.NumberValue()));

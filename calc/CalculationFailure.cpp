@@ -11,6 +11,7 @@ const char* CalculationFailure::what() const noexcept {
     case FailureReason::InvalidOperation: return "invalid operation";
     case FailureReason::DivisionByZero: return "division by zero";
     case FailureReason::Overflow: return "overflow";
+    case FailureReason::Cancellation: return "cancellation";
   }
   return "calculation failure";
 }

@@ -13,6 +13,7 @@ enum class FailureReason {
   InvalidOperation,  // 0/0, the logarithm of a negative number
   DivisionByZero,    // x/0 for x != 0, the logarithm of 0
   Overflow,          // a result beyond the range of a double (or of the extended format)
+  Cancellation,      // a growth factor of exactly 1 where the annuity is not what the formula gives
 };
 
 // The one failure that ends a computation.

@@ -17,6 +17,15 @@
 // assigned before it keep their new contents. Each computation starts by putting the floating-point
 // unit in the calculator's state, whatever other code in the process left in it. Example:
 // LoanAmount "10000", Interest "12", Months "12" give Payment 888.48788678341...
+//
+// At very small rates 1 + Interest / 1200 keeps few digits of the rate and GrowthFactor - 1 fewer
+// still, so the sequence alone would give 10000 at 1e-12 % over 12 months a payment of 781.87.
+// Its result therefore stands, to the bit, only where it lies within half a cent of the annuity
+// of the same inputs, or within 1e-12 of it for results too large for half a cent to matter
+// (above 5e9); elsewhere the result is the annuity rounded half away from zero to the cent
+// (833.33), worked out in extended precision without the cancellation. Where GrowthFactor is
+// exactly 1 there (a rate or a term too small to move it) the loan amount fails with
+// Cancellation, as the payment fails by dividing by zero. GrowthFactor is the sequence's own.
 namespace calc {
 
 // Assigns growth_factor from months and interest.

@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "Utf8.h"
+
 namespace calc {
 namespace {
 
@@ -22,6 +24,13 @@ constexpr std::string_view kArabicThousandsSeparator = "\u066C";
 constexpr std::string_view kFullwidthComma = "\uFF0C";
 constexpr std::string_view kFullwidthFullStop = "\uFF0E";
 constexpr std::string_view kMinusSign = "\u2212";
+// An input method in full-width mode types these signs before full-width digits, and only there.
+constexpr std::string_view kFullwidthMinus = "\uFF0D";
+constexpr std::string_view kFullwidthPlus = "\uFF0B";
+constexpr char32_t kFullwidthZero = 0xFF10;
+// Qt writes the negative numbers of ps_AF, ps_PK, pa_PK, ks_IN, lrc_IQ, mzn_IR and uz_Arab_AF
+// with a left-to-right mark on each side of the sign: "\u200E-\u200E\u06F1\u06F2".
+constexpr std::string_view kDirectionMarks[] = {"\u200E", "\u200F", "\u061C"};
 constexpr std::string_view kPercentSigns[] = {"%", "\u066A"};
 // The spaces that look alike; where the thousands separator is one of them, any of them is.
 constexpr std::string_view kSpaces[] = {" ", "\u00A0", "\u202F", "\u2009", "\u2007"};
@@ -41,33 +50,6 @@ constexpr char32_t kDigitZeros[] = {
     0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
     0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0,
 };
-
-// The character at `p` in shortest-form UTF-8 and its length, or 0 where no character starts.
-std::size_t DecodeUtf8(const char* p, const char* end, char32_t& c) {
-  const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p[i]); };
-  const unsigned lead = byte(0);
-  std::size_t length;
-  char32_t minimum;
-  if (lead < 0x80) {
-    c = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, minimum = 0x80, c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, minimum = 0x800, c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, minimum = 0x10000, c = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (end - p < static_cast<std::ptrdiff_t>(length)) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(static_cast<std::ptrdiff_t>(i)) & 0xC0) != 0x80) return 0;
-    c = c << 6 | (byte(static_cast<std::ptrdiff_t>(i)) & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
 
 // The zero of the block that holds `c`, or 0 when `c` is no decimal digit.
 char32_t DigitZero(char32_t c) {
@@ -125,6 +107,22 @@ class Scanner {
     return std::any_of(forms.begin(), forms.end(), [&](std::string_view f) { return Take(f); });
   }
   bool TakeMinus() { return Take('-') || Take(kMinusSign); }
+  // The number's sign, if it has one, and the direction marks after it; a full-width sign asks
+  // for full-width digits.
+  bool TakeSign() {
+    bool negative = TakeMinus();
+    if (negative || Take('+')) {
+      SkipDirectionMarks();
+    } else if ((negative = Take(kFullwidthMinus)) || Take(kFullwidthPlus)) {
+      zero_ = kFullwidthZero;
+      SkipDirectionMarks();
+    }
+    return negative;
+  }
+  bool TakePercent() {
+    return std::any_of(std::begin(kPercentSigns), std::end(kPercentSigns),
+                       [&](std::string_view sign) { return Take(sign); });
+  }
   // Consumes one of `forms` only if a digit follows it.
   bool TakeBeforeDigit(const Forms& forms) {
     for (const std::string_view token : forms) {
@@ -139,6 +137,11 @@ class Scanner {
       return true;
     }
     return false;
+  }
+  void SkipDirectionMarks() {
+    while (std::any_of(std::begin(kDirectionMarks), std::end(kDirectionMarks),
+                       [&](std::string_view mark) { return Take(mark); })) {
+    }
   }
   // Blanks around a number: what a typed, pasted or copied line carries with it.
   void SkipBlanks() {
@@ -380,9 +383,12 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
 
   Scanner in(text);
   in.SkipBlanks();
-  const bool negative = in.TakeMinus();
-  if (!negative) in.Take('+');
+  const bool negative = in.TakeSign();
   if (negative) *out++ = '-';
+  // The rate's box is labelled with a percent sign, which people may type with the number: after
+  // it, or before it as Turkish writes it ("%12"); once.
+  const bool percent_before = in.TakePercent();
+  if (percent_before) in.SkipBlanks();
 
   const char* integer_start = out;
   std::size_t integer_digits = in.TakeDigits(out);
@@ -427,12 +433,8 @@ std::optional<double> ParseFullNumber(std::string_view text, const NumberSeparat
     out = std::to_chars(out, buffer + capacity, exponent).ptr;
   }
 
-  // The rate's box is labelled with a percent sign, which people may type after it.
   in.SkipBlanks();
-  if (std::any_of(std::begin(kPercentSigns), std::end(kPercentSigns),
-                  [&](std::string_view sign) { return in.Take(sign); })) {
-    in.SkipBlanks();
-  }
+  if (!percent_before && in.TakePercent()) in.SkipBlanks();
   if (!in.AtEnd()) return std::nullopt;
 
   if (integer_digits + fraction_digits <= kFastPathDigits) {

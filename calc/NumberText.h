@@ -16,13 +16,16 @@ namespace calc {
 //
 // Accepted: blanks around it (space, tab, CR, LF, the no-break, narrow no-break, thin and figure
 // spaces, and the direction marks U+200E, U+200F, U+061C and U+FEFF), an optional leading "+",
-// "-" or minus sign U+2212, digits, an optional decimal separator (at least one digit in all), an
-// optional exponent ("e" or "E", optional sign, digits), and an optional percent sign ("%" or
-// U+066A) after it, which changes nothing. The digits are those of any one Unicode decimal digit
-// script (ASCII, Arabic-Indic, Devanagari, full-width, ...), one script in a number. The integer
-// digits may be grouped with the thousands separator, and then only well: a first digit other
-// than 0, 1-3 digits and groups of exactly 3 ("1,234,567"), or 1-2 digits, groups of exactly 2 and
-// a last group of 3 ("12,34,567").
+// "-" or minus sign U+2212 (or the full-width U+FF0B or U+FF0D, then with full-width digits),
+// which direction marks other than U+FEFF may follow ("\u200E-\u200E12"), digits, an optional
+// decimal separator (at least one digit in all), an optional exponent ("e" or "E", optional sign,
+// digits), and an optional percent sign ("%" or U+066A) after it or after the leading sign
+// ("%12", "-%12"), once, which changes nothing. The digits are those of any one Unicode decimal
+// digit script (ASCII, Arabic-Indic, Devanagari, full-width, ...), one script in a number. The
+// integer digits may be grouped with the thousands separator, and then only well: a first digit
+// other than 0, 1-3 digits and groups of exactly 3 ("1,234,567"), or 1-2 digits, groups of exactly
+// 2 and a last group of 3 ("12,34,567"). Text with a byte that is no part of a UTF-8 character,
+// such as a lone surrogate's bytes, is never a number.
 // Look-alikes count for separators a keyboard lacks: any of the five spaces for a space-like
 // thousands separator, "'" for U+2019, "," for U+066C, "." for U+066B, and the full-width "，"
 // and "．" for "," and "."; never for the other setting. A number too small for a double reads as

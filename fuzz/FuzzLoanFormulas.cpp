@@ -6,13 +6,19 @@
 //
 // Each computation is run on fresh working values, again, and once more with failure flags left
 // pending by someone else. All three must agree to the bit, leave the unit clean, and match a
-// step-by-step model of the documented formula. Where no step can underflow or overflow, each
-// computation also undoes the other within a few roundings.
+// step-by-step model of the documented formula wherever that lies within half a cent (or 1e-12)
+// of the reference annuity; where it lies farther, they must give the annuity rounded to the
+// cent, or fail where the growth factor is 1 or the annuity beyond a double. Where no step can
+// underflow or overflow and neither result was replaced so, each computation also undoes the
+// other within a few roundings.
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +29,7 @@
 #include "FuzzSupport.h"
 #include "LoanFormulas.h"
 #include "NumberText.h"
+#include "ReferenceAnnuity.h"
 #include "Separators.h"
 #include "Variant.h"
 
@@ -201,7 +208,73 @@ std::string DescribeInputs(Computation computation, const Inputs& in) {
          fuzz::Quote(calc::ThousandsSeparatorChar.utf8());
 }
 
-Result CheckComputation(Computation computation, const Inputs& in) {
+// The annuity's tolerance, and a margin either side of it within which the program's and the
+// reference's annuities, each worked out to a long double's last digits, may judge differently.
+constexpr long double kHalfCent = 0.005L;
+constexpr long double kRelativeTolerance = 1e-12L;
+constexpr long double kMargin = 0.02L;
+
+// Whether `actual` is the reference annuity rounded half away from zero to the cent: a whole
+// number of cents, as the nearest double, at most half a cent from the annuity; or, beyond the
+// cents a double holds, the annuity to a few units in its last place.
+bool IsTheAnnuityToTheCent(double actual, long double annuity) {
+  const long double cents = annuity * 100;
+  if (std::fabs(cents) >= 0x1p53L)
+    return std::fabs(actual - annuity) <= std::fabs(annuity) * 0x1p-50L;
+  const long double whole = std::round(static_cast<long double>(actual) * 100);
+  return fuzz::SameBits(actual, static_cast<double>(whole) / 100) &&
+         std::fabs(whole - cents) <= 0.5L + std::fabs(cents) * 1e-15L;
+}
+
+// What the computation may give where the sequence step by step gives `formula`.
+void CheckAgainstTheAnnuity(Computation computation, const Result& actual, const Result& formula,
+                            const std::optional<double>& amount,
+                            const std::optional<double>& interest,
+                            const std::optional<double>& months,
+                            const std::function<std::string()>& what) {
+  const auto gave = [&] {
+    return what() + " gave " + DescribeResult(actual) + ", the formula step by step " +
+           DescribeResult(formula);
+  };
+  if (formula.failure || *amount == 0) {
+    FUZZ_REQUIRE(SameResult(actual, formula), gave());
+    return;
+  }
+  FUZZ_REQUIRE(SameVariant(actual.growth_factor, formula.growth_factor), gave());
+  const double result = formula.output.AsReal();
+  const long double annuity = computation == Computation::Payment
+                                  ? calc::testing::ReferencePayment(*amount, *interest, *months)
+                                  : calc::testing::ReferenceLoanAmount(*amount, *interest, *months);
+  const long double tolerance =
+      std::max(kHalfCent, kRelativeTolerance * std::min<long double>(std::fabs(annuity), DBL_MAX));
+  const long double off = std::fabs(result - annuity);
+  const auto annuity_text = [&] {
+    return gave() + "; the annuity is " + fuzz::Describe(static_cast<double>(annuity));
+  };
+
+  const bool kept = !actual.failure && SameVariant(actual.output, formula.output);
+  if (off <= tolerance * (1 - kMargin)) {
+    FUZZ_REQUIRE(kept, annuity_text() + ", near enough to keep the formula's result");
+    return;
+  }
+  bool replaced;
+  if (formula.growth_factor.AsReal() == 1) {
+    replaced = actual.failure == FailureReason::Cancellation;
+  } else if (std::fabs(annuity) > DBL_MAX * (1 - 1e-15L)) {
+    replaced = actual.failure == FailureReason::Overflow ||
+               (!actual.failure && std::fabs(annuity) <= DBL_MAX * (1 + 1e-15L) &&
+                std::fabs(actual.output.AsReal()) == DBL_MAX);
+  } else {
+    replaced = !actual.failure && IsTheAnnuityToTheCent(actual.output.AsReal(), annuity);
+  }
+  if (off < tolerance * (1 + kMargin)) {
+    FUZZ_REQUIRE(kept || replaced, annuity_text() + ", at the edge of the tolerance");
+  } else {
+    FUZZ_REQUIRE(replaced, annuity_text() + ", too far to keep the formula's result");
+  }
+}
+
+Result CheckComputation(Computation computation, const Inputs& in, Result& formula) {
   const auto what = [&] { return DescribeInputs(computation, in); };
   const Variant amount = Variant::Text(in.amount);
   const Result first = Run(computation, amount, in);
@@ -226,13 +299,12 @@ Result CheckComputation(Computation computation, const Inputs& in) {
                what() + " gave " + DescribeResult(first));
 
   const calc::NumberSeparators separators = calc::CurrentSeparators();
-  const Model model(computation, calc::ParseNumber(in.amount, separators),
-                    calc::ParseNumber(in.interest, separators),
-                    calc::ParseNumber(in.months, separators));
-  const Result expected = model.Expected();
-  FUZZ_REQUIRE(SameResult(first, expected), what() + " gave " + DescribeResult(first) +
-                                                ", the formula step by step " +
-                                                DescribeResult(expected));
+  const std::optional<double> amount_value = calc::ParseNumber(in.amount, separators);
+  const std::optional<double> interest_value = calc::ParseNumber(in.interest, separators);
+  const std::optional<double> months_value = calc::ParseNumber(in.months, separators);
+  formula = Model(computation, amount_value, interest_value, months_value).Expected();
+  CheckAgainstTheAnnuity(computation, first, formula, amount_value, interest_value, months_value,
+                         what);
   // The model used the unit too, and its references the C library's long double functions.
   calc::fpu::Reset();
   return first;
@@ -246,8 +318,10 @@ bool Moderate(long double x) {
   return x >= 1e-300L && x <= 1e300L;
 }
 
-void CheckThereAndBack(Computation computation, const Inputs& in, const Result& there) {
-  if (there.failure) return;
+void CheckThereAndBack(Computation computation, const Inputs& in, const Result& there,
+                       const Result& formula) {
+  // A result replaced by the annuity to the cent undoes the other only to the cent.
+  if (there.failure || !SameResult(there, formula)) return;
   const std::optional<double> start = calc::ParseNumber(in.amount, calc::CurrentSeparators());
   const std::optional<double> interest = calc::ParseNumber(in.interest, calc::CurrentSeparators());
   const long double l = *start;
@@ -266,6 +340,10 @@ void CheckThereAndBack(Computation computation, const Inputs& in, const Result& 
   const Computation back =
       computation == Computation::Payment ? Computation::LoanAmount : Computation::Payment;
   const Result again = Run(back, Variant::Real(there.output.AsReal()), in);
+  const Result back_formula = Model(back, there.output.AsReal(), interest,
+                                    calc::ParseNumber(in.months, calc::CurrentSeparators()))
+                                  .Expected();
+  if (!SameResult(again, back_formula)) return;
   const auto what = [&] {
     return DescribeInputs(computation, in) + " gave " + DescribeResult(there) + ", and back " +
            DescribeResult(again);
@@ -301,8 +379,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   calc::SetSeparatorSettings(pair.decimal, pair.thousands);
 
   for (const Computation computation : {Computation::Payment, Computation::LoanAmount}) {
-    const Result result = CheckComputation(computation, in);
-    CheckThereAndBack(computation, in, result);
+    Result formula;
+    const Result result = CheckComputation(computation, in, formula);
+    CheckThereAndBack(computation, in, result, formula);
   }
   return 0;
 }

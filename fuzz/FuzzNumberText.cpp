@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Any byte string as a typed number: read under each separator pair against a reference reading,
-// shown again as an amount, and used as a working value in arithmetic, ln and exp.
+// shown again as an amount, and used as a working value in arithmetic, ln and exp. An input that
+// starts with the byte 0xFE stands for a pasted text of up to about a megabyte (LongText below).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -191,7 +193,7 @@ bool IsPlainSeparator(std::string_view c) {
   const char32_t code_point = CodePoint(c);
   if (calc::testing::DecimalDigitValue(code_point) >= 0) return false;
   constexpr std::u32string_view kNumberCharacters =
-      U"+-eE% \t\r\n\u00A0\u202F\u2009\u2007\u200E\u200F\u061C\uFEFF\u2212\u066A";
+      U"+-eE% \t\r\n\u00A0\u202F\u2009\u2007\u200E\u200F\u061C\uFEFF\u2212\u066A\uFF0D\uFF0B";
   return kNumberCharacters.find(code_point) == std::u32string_view::npos;
 }
 
@@ -231,11 +233,57 @@ void CheckChosenSeparators(std::string_view input) {
   }
 }
 
+// Texts pasted into a box run to megabytes, far beyond the inputs libFuzzer grows in a run. An
+// input that starts with kLongTextMark stands for a long one: the byte after it sets how often a
+// piece repeats, 2^0 to 2^20 times, and the rest is the head, the piece and the tail, split at
+// its first two NUL bytes. The text is head + piece x count + tail, the repeated part cut to about
+// a megabyte.
+constexpr unsigned char kLongTextMark = 0xFE;  // no UTF-8 text starts with it
+constexpr std::size_t kLongestRepeat = std::size_t{1} << 20;
+constexpr unsigned kRepeatExponents = 21;
+
+std::optional<std::string> LongText(std::string_view input) {
+  if (input.size() < 2 || static_cast<unsigned char>(input[0]) != kLongTextMark) {
+    return std::nullopt;
+  }
+  std::size_t count = std::size_t{1} << (static_cast<unsigned char>(input[1]) % kRepeatExponents);
+  std::string_view rest = input.substr(2);
+  const auto cut = [&] {
+    const std::size_t end = std::min(rest.find('\0'), rest.size());
+    const std::string_view part = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    return part;
+  };
+  const std::string_view head = cut();
+  const std::string_view piece = cut();
+  const std::string_view tail = rest;
+  if (!piece.empty()) count = std::min(count, kLongestRepeat / piece.size());
+  std::string text(head);
+  text.reserve(head.size() + piece.size() * count + tail.size());
+  for (std::size_t k = 0; k < count; ++k) text += piece;
+  text += tail;
+  return text;
+}
+
+// A long text under one separator pair, chosen by its bytes: the reference reads a megabyte in
+// tens of milliseconds, too slow for every pair.
+void CheckLongText(std::string_view text, unsigned byte_sum) {
+  const fuzz::SeparatorPair& pair = fuzz::kSeparatorPairs[byte_sum % fuzz::kSeparatorPairCount];
+  const std::optional<double> reading = CheckReading(text, fuzz::MakeSeparators(pair), true);
+  CheckWorkingValue(text, pair, reading);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   calc::fpu::Reset();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (const std::optional<std::string> long_text = LongText(text)) {
+    unsigned sum = 0;
+    for (const char c : text) sum += static_cast<unsigned char>(c);
+    CheckLongText(*long_text, sum);
+    return 0;
+  }
 
   std::optional<double> readings[fuzz::kSeparatorPairCount];
   unsigned byte_sum = 0;

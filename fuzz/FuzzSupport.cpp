@@ -54,6 +54,7 @@ const char* ReasonName(calc::FailureReason reason) {
     case calc::FailureReason::InvalidOperation: return "InvalidOperation";
     case calc::FailureReason::DivisionByZero: return "DivisionByZero";
     case calc::FailureReason::Overflow: return "Overflow";
+    case calc::FailureReason::Cancellation: return "Cancellation";
   }
   return "an unknown reason";
 }

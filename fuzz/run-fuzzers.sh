@@ -22,17 +22,28 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work_dir=${FUZZ_WORK_DIR:-$here/corpus-work}
 
-# Longest input each target is given: a pasted number, one double and a pair byte, three lines.
+# Each run: the target it runs, its seed corpus (fuzz/corpus/RUN) and the longest input it is given:
+# a pasted number, one double and a pair byte, three lines. The number target reads an input that
+# starts with the byte 0xFE as a text of up to about a megabyte, a piece repeated between a head
+# and a tail (FuzzNumberText.cpp); such texts take milliseconds each, so they have a run of their
+# own, from seeds of that kind, beside the one of short texts.
+declare -A binary=(
+  [fuzz_number_text]=fuzz_number_text
+  [fuzz_number_text_long]=fuzz_number_text
+  [fuzz_format_amount]=fuzz_format_amount
+  [fuzz_loan_formulas]=fuzz_loan_formulas
+)
 declare -A max_len=(
   [fuzz_number_text]=512
+  [fuzz_number_text_long]=512
   [fuzz_format_amount]=16
   [fuzz_loan_formulas]=256
 )
-targets=(fuzz_number_text fuzz_format_amount fuzz_loan_formulas)
+targets=(fuzz_number_text fuzz_number_text_long fuzz_format_amount fuzz_loan_formulas)
 
 for target in "${targets[@]}"; do
-  if [[ ! -x $bin_dir/$target ]]; then
-    echo "$0: $bin_dir/$target is missing; build the fuzz preset first" >&2
+  if [[ ! -x $bin_dir/${binary[$target]} ]]; then
+    echo "$0: $bin_dir/${binary[$target]} is missing; build the fuzz preset first" >&2
     exit 2
   fi
 done
@@ -62,11 +73,11 @@ run_target() { # target: fuzzes it for the given time; its summary line goes to 
     -print_final_stats=1
     -artifact_prefix="$artifacts/"
   )
-  local dict=$here/dict/${target#fuzz_}.dict
+  local dict=$here/dict/${binary[$target]#fuzz_}.dict
   if [[ -f $dict ]]; then options+=(-dict="$dict"); fi
 
   local status=0
-  "$bin_dir/$target" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
+  "$bin_dir/${binary[$target]}" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
 
   local runs per_second files findings
   runs=$(final_stat number_of_executed_units "$log")

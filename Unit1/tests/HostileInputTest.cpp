@@ -93,3 +93,55 @@ INSTANTIATE_TEST_SUITE_P(HostileInput, HostileInputTest, testing::ValuesIn(Cases
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The text a command copies into a working value is the core's own UTF-8 of the box's text, the
+// same as Qt's for every text that is UTF-16, and for a lone surrogate the bytes that no reader
+// takes for a character, whatever the installed Qt's transcoding makes of one.
+struct CopiedCase {
+  const char* name;
+  QString months;
+  std::string copied;
+  bool computed;
+};
+
+void PrintTo(const CopiedCase& c, std::ostream* out) { *out << c.name; }
+
+class CopiedTextTest : public WindowTest, public testing::WithParamInterface<CopiedCase> {};
+
+TEST_P(CopiedTextTest, CommandCopiesTheBoxTextAsUtf8) {
+  const CopiedCase& c = GetParam();
+  Preset(form_->Edit1, u"10000"_s);
+  Preset(form_->Edit2, u"12"_s);
+  Preset(form_->Edit3, c.months);
+  ASSERT_EQ(form_->Edit3->text(), c.months);
+  Preset(form_->Edit4, u"before"_s);
+  {
+    MessageBoxWatcher watcher;
+    Click(form_->Button1);
+    EXPECT_EQ(watcher.Shown().size(), c.computed ? 0u : 1u);
+  }
+  ASSERT_EQ(Months.kind(), calc::Variant::Kind::Text);
+  EXPECT_EQ(Months.AsText(), c.copied);
+  if (c.computed) {
+    EXPECT_EQ(Months.AsText(), c.months.toStdString());
+  }
+  EXPECT_EQ(form_->Edit4->text(), c.computed ? u"888.49"_s : u"before"_s);
+}
+
+// clang-format off
+const CopiedCase kCopiedCases[] = {
+    {"Ascii", u"12"_s, "12", true},
+    {"FullwidthDigits", u"\uFF11\uFF12"_s, "\uFF11\uFF12", true},
+    {"MarksAndSpaces", u"\u200F12\u202F"_s, "\u200F12\u202F", true},
+    {"LoneLeadSurrogate", u"1"_s + QChar(0xD800) + u"2"_s, "1\xED\xA0\x80" "2", false},
+    {"LoneTrailSurrogate", QChar(0xDC00) + u"12"_s, "\xED\xB0\x80" "12", false},
+    {"SurrogatePairIsOneCharacter", u"12\U0001F4B0"_s, "12\U0001F4B0", false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(BoxText, CopiedTextTest, testing::ValuesIn(kCopiedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

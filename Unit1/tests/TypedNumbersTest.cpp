@@ -117,6 +117,13 @@ const TypedCase kCases[] = {
      Command::Payment, u"888,49"_s},
     {"ArabicPercentSign", kArabic, Entry::Typed, u"\u0661\u0660\u0660\u0660\u0660"_s,
      u"\u0661\u0662\u066A"_s, u"\u0661\u0662"_s, {}, Command::Payment, u"888\u066B49"_s},
+    {"PercentSignBeforeTheRateAsInTurkish", kComma, Entry::Typed, u"10000"_s, u"%12"_s, u"12"_s,
+     {}, Command::Payment, u"888,49"_s},
+    // Qt's own negative numbers under ps_AF, ps_PK, pa_PK, ks_IN, lrc_IQ and mzn_IR.
+    {"MarksAroundTheSignAsQtWritesThem", kArabic, Entry::Pasted, u"10000"_s, u"12"_s,
+     u"\u200E-\u200E\u06F1\u06F2"_s, {}, Command::Payment, u"-788\u066B49"_s},
+    {"FullwidthMinusFromAnInputMethod", kPoint, Entry::Typed, u"10000"_s, u"12"_s,
+     u"\uFF0D\uFF11\uFF12"_s, {}, Command::Payment, u"-788.49"_s},
     {"CurrencySignStaysRefused", kPoint, Entry::Typed, u"$10,000"_s, u"12"_s, u"12"_s,
      u"888.49"_s, Command::Payment, {}},
     {"EuroSignStaysRefused", kComma, Entry::Typed, u"10.000 \u20AC"_s, u"12"_s, u"12"_s,

@@ -13,6 +13,7 @@
 
 #include "ReferenceNumbers.h"
 #include "SeparatorsScope.h"
+#include "Utf8.h"
 
 namespace calc {
 namespace {
@@ -376,6 +377,14 @@ TEST(NumberText, ArabicIndicDigitsReadAsTheirDigits) {
       {"\u06FA", std::nullopt},
       {"\u065F", std::nullopt},
       {"\u0661\xD9", std::nullopt},          // a truncated sequence
+      // Negative numbers as Qt writes them for ps_AF, ps_PK, pa_PK, ks_IN, lrc_IQ and mzn_IR,
+      // with a mark on each side of the sign, and for fa_IR and ar_EG.
+      {"\u200E-\u200E\u06F1\u066C\u06F2\u06F3\u06F4\u066C\u06F5\u06F6\u06F7\u066B\u06F5",
+       -1234567.5},
+      {"\u200E-\u200E\u06F1\u06F2\u066B\u06F5", -12.5},
+      {"\u200E\u2212\u06F1\u06F2\u066B\u06F5", -12.5},
+      {"\u061C-\u0661\u0662\u066B\u0665", -12.5},
+      {"\u200E-\u200E\u06F1\u066C\u06F2\u06F3", std::nullopt},
   });
   // clang-format on
   // clang-format off
@@ -384,6 +393,19 @@ TEST(NumberText, ArabicIndicDigitsReadAsTheirDigits) {
       {"\u0661,\u0662\u0663\u0664.\u0665", 1234.5},
       {"\u06F1\u06F0", 10.0},
       {"\u0661,\u0665", std::nullopt},
+  });
+  // clang-format on
+}
+
+TEST(NumberText, TurkishPercentSignBeforeTheNumber) {
+  // clang-format off
+  ExpectConversions(Separators(",", "."), {
+      {"%12", 12.0},
+      {"%12,5", 12.5},
+      {"-%1.234,5", -1234.5},
+      {"%1,234", 1.234},
+      {"%1,2,3", std::nullopt},
+      {"%12.5", std::nullopt},
   });
   // clang-format on
 }
@@ -408,8 +430,16 @@ TEST(NumberText, PastedSignsMarksAndPercentSigns) {
       {"\u061C-\u0661\u0662", -12.0},      // the Arabic negative sign as locales write it
       {"\uFEFF12", 12.0},
       {"\u200E\u2212" "5", -5.0},
+      {"-\u200E12", -12.0},                 // also after the sign, as Qt writes ps_AF's negatives
+      {"\u200E-\u200E12", -12.0},
+      {"+\u200F\u061C12", 12.0},
+      {"\u2212\u200E" "5", -5.0},
       {"1\u200E2", std::nullopt},
-      {"-\u200E12", std::nullopt},
+      {"-\uFEFF12", std::nullopt},          // a byte order mark is no direction mark
+      {"- 12", std::nullopt},               // nor is a space, there
+      {"-\u200E", std::nullopt},
+      {"\u200E-\u200E-12", std::nullopt},
+      {"1e-\u200E3", std::nullopt},         // nor after the exponent's sign
       {"1\u200E,234", std::nullopt},
       {"\u200E", std::nullopt},
       // A trailing percent sign, the box being "Interest %", after a blank or not.
@@ -423,7 +453,17 @@ TEST(NumberText, PastedSignsMarksAndPercentSigns) {
       {"1,234%", 1234.0},
       {"1e1%", 10.0},
       {"-0.5 %", -0.5},
-      {"%12", std::nullopt},
+      // Or before the number, as Turkish writes it, after a blank or not; once in all.
+      {"%12", 12.0},
+      {"-%12", -12.0},
+      {"% 12.5", 12.5},
+      {"\u066A\u0661\u0662", 12.0},
+      {" %12 ", 12.0},
+      {"%12%", std::nullopt},
+      {"%%12", std::nullopt},
+      {"%-12", std::nullopt},               // the sign comes first
+      {"12% 3", std::nullopt},
+      {"1%2", std::nullopt},
       {"12%%", std::nullopt},
       {"12 % %", std::nullopt},
       {"12%3", std::nullopt},
@@ -459,6 +499,18 @@ TEST(NumberText, EveryDecimalDigitScriptReadsAsItsDigits) {
       {"\u1041\u1042", 12.0},                              // Myanmar
       {"\U0001D7CF\U0001D7D0", 12.0},                      // mathematical bold, four bytes each
       {"\U0001FBF1\U0001FBF2", 12.0},                      // segmented
+      {"\uFF0D\uFF11\uFF12", -12.0},                       // and the full-width signs
+      {"\uFF0B\uFF11\uFF12\uFF0E\uFF15", 12.5},
+      {"\uFF0D\uFF10", -0.0},
+      {"\uFF0D\uFF0E\uFF15", -0.5},
+      {"\uFF0D\uFF11e\uFF13", -1000.0},
+      {"\uFF0D" "12", std::nullopt},                       // with full-width digits only
+      {"\uFF0D\u0661\u0662", std::nullopt},
+      {"\uFF0D\uFF11e3", std::nullopt},
+      {"1e\uFF0D3", std::nullopt},                         // not in the exponent
+      {"\uFF0D-\uFF11", std::nullopt},
+      {"-\uFF0D\uFF11", std::nullopt},
+      {"\uFF0D", std::nullopt},
       {"\uFF10\uFF0C\uFF11\uFF12\uFF15", std::nullopt},    // zero-led in any script
       {"\uFF11\uFF12\uFF0C\uFF15", std::nullopt},
       {"\u0967" "2", std::nullopt},                        // one script in a number
@@ -473,6 +525,11 @@ TEST(NumberText, EveryDecimalDigitScriptReadsAsItsDigits) {
       {"\xF0\x9D\x9F", std::nullopt},                      // a truncated sequence
       {"\xE0\x80\xB1", std::nullopt},                      // an overlong "1"
       {"\xC0\xB1", std::nullopt},
+      // The bytes a lone surrogate's value would take are no character: never a number.
+      {"1\xED\xA0\x80" "2", std::nullopt},
+      {"12\xED\xB0\x80", std::nullopt},
+      {"\xED\xA0\x80", std::nullopt},
+      {"\xED\xA0\xBD\xED\xB3\x91", std::nullopt},          // a pair written apart
   });
   ExpectConversions(Separators(",", "."), {
       {"\uFF11\uFF0E\uFF12\uFF13\uFF14\uFF0C\uFF15", 1234.5},
@@ -480,24 +537,6 @@ TEST(NumberText, EveryDecimalDigitScriptReadsAsItsDigits) {
       {"\uFF10\uFF0E\uFF11\uFF12\uFF15", std::nullopt},
   });
   // clang-format on
-}
-
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) return std::string(1, static_cast<char>(c));
-  if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-  } else {
-    if (c < 0x10000) {
-      s += static_cast<char>(0xE0 | c >> 12);
-    } else {
-      s += static_cast<char>(0xF0 | c >> 18);
-      s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    }
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-  }
-  s += static_cast<char>(0x80 | (c & 0x3F));
-  return s;
 }
 
 TEST(NumberText, TheDigitsAreUnicodesDecimalDigits) {
@@ -509,10 +548,10 @@ TEST(NumberText, TheDigitsAreUnicodesDecimalDigits) {
     const int value = testing::DecimalDigitValue(c);
     digits += value >= 0;
     const std::optional<double> expected = value >= 0 ? std::optional<double>(value) : std::nullopt;
-    ASSERT_EQ(ParseNumber(Utf8(c), separators), expected) << "U+" << std::hex << unsigned(c);
+    ASSERT_EQ(ParseNumber(EncodeUtf8(c), separators), expected) << "U+" << std::hex << unsigned(c);
     // The nine and the zero after it: one script, or two neighbouring ones.
     if (value == 9 && testing::DecimalDigitValue(c + 1) == 0) {
-      const std::string nine_zero = Utf8(c) + Utf8(c + 1);
+      const std::string nine_zero = EncodeUtf8(c) + EncodeUtf8(c + 1);
       EXPECT_EQ(ParseNumber(nine_zero, separators), std::nullopt)
           << "U+" << std::hex << unsigned(c);
     }

@@ -24,6 +24,7 @@
 #include "NumberText.h"
 #include "ReferenceNumbers.h"
 #include "SeparatorsScope.h"
+#include "Utf8.h"
 
 namespace calc {
 namespace {
@@ -50,26 +51,6 @@ std::string Describe(const std::optional<double>& value) {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | c >> 18);
-    s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
 struct Pair {
   const char* decimal;
   const char* thousands;
@@ -92,20 +73,22 @@ class TextMaker {
     Repeat(2, [&] { text += Pick(kBlanks); });
     if (Chance(0.3)) text += Pick(kSigns);
     if (Chance(0.05)) text += Pick(kSigns);
+    if (Chance(0.1)) text += Pick(kMarks);
+    if (Chance(0.05)) text += Pick(kPercentSigns);  // before the number, as in Turkish
     const char32_t zero = Chance(0.6) ? U'0' : Pick(kZeros);
     const auto digits = [&](int count) {
       std::string run;
       for (int k = 0; k < count; ++k) {
         // Now and then a digit of another script, the next block's zero among them.
         const char32_t script = Chance(0.02) ? Pick(kZeros) : zero;
-        run += Utf8(script + static_cast<char32_t>(Below(10)));
+        run += EncodeUtf8(script + static_cast<char32_t>(Below(10)));
       }
       return run;
     };
     if (Chance(0.9)) {
       const int first = 1 + Below(4);
       std::string integer = digits(first);
-      if (Chance(0.2)) integer = Utf8(zero) + digits(first - 1);  // led by a zero
+      if (Chance(0.2)) integer = EncodeUtf8(zero) + digits(first - 1);  // led by a zero
       text += integer;
       const int groups = Chance(0.5) ? Below(5) : 0;
       for (int g = 0; g < groups; ++g) {
@@ -134,7 +117,9 @@ class TextMaker {
   static constexpr const char* kBlanks[] = {" ",      "\t",     "\n",     "\r\n",   "\u00A0",
                                             "\u202F", "\u2009", "\u2007", "\u200E", "\u200F",
                                             "\u061C", "\uFEFF", "\u2028", "\v"};
-  static constexpr const char* kSigns[] = {"-", "+", "\u2212", "\u2013", "\uFF0D"};
+  static constexpr const char* kSigns[] = {"-", "+", "\u2212", "\u2013", "\uFF0D", "\uFF0B"};
+  // What may stand between a sign and the digits: direction marks, as Qt writes some negatives.
+  static constexpr const char* kMarks[] = {"\u200E", "\u200F", "\u061C", "\uFEFF", " "};
   static constexpr const char* kPercentSigns[] = {"%", "\u066A", "\uFF05", "\u2030"};
   static constexpr char32_t kZeros[] = {U'0',   0x0660,  0x06F0,  0x0966,  0x09E6,  0x0E50,
                                         0xFF10, 0x1D7CE, 0x1D7D8, 0x1FBF0, 0x11F50, 0x0BE6};
@@ -170,7 +155,7 @@ class TextMaker {
       case 0: text.erase(at, 1); break;
       case 1: text.insert(at, 1, text[at]); break;
       case 2: text.insert(at, Pick(kOtherSeparators)); break;
-      default: text.insert(at, Utf8(static_cast<char32_t>(Below(0x2100)))); break;
+      default: text.insert(at, EncodeUtf8(static_cast<char32_t>(Below(0x2100)))); break;
     }
   }
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "CalculationFailure.h"
 #include "SeparatorsScope.h"
 
@@ -64,6 +68,47 @@ TEST(VariantArithmetic, IntegersStayIntegersUntilTheyLeave32Bits) {
   a.Multiply(Variant::Integer(1'000'000));
   ASSERT_EQ(a.kind(), Variant::Kind::Real);
   EXPECT_EQ(a.AsReal(), 3.6e9);
+}
+
+// Both ends of the 32-bit range, reached by each integer operation: the last value inside stays an
+// integer, the first outside becomes the exact real.
+TEST(VariantArithmetic, IntegerResultsKeepTheirKindExactlyUpToBothEndsOf32Bits) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t left;
+    char operation;
+    std::int32_t right;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {kMax - 1, '+', 1, kMax},
+      {kMax, '+', 1, std::int64_t{kMax} + 1},
+      {kMin + 1, '-', 1, kMin},
+      {kMin, '-', 1, std::int64_t{kMin} - 1},
+      {kMin + 1, '+', -1, kMin},
+      {kMin, '+', -1, std::int64_t{kMin} - 1},
+      {-65536, '*', 32768, kMin},
+      {-65536, '*', 32769, std::int64_t{-65536} * 32769},
+      {kMax, '*', 1, kMax},
+      {65536, '*', 32768, std::int64_t{kMax} + 1},
+      {kMin, '*', -1, std::int64_t{kMax} + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + " " + c.operation + " " + std::to_string(c.right));
+    Variant a = Variant::Integer(c.left);
+    const Variant b = Variant::Integer(c.right);
+    if (c.operation == '+') a.Add(b);
+    if (c.operation == '-') a.Subtract(b);
+    if (c.operation == '*') a.Multiply(b);
+    if (c.expected >= kMin && c.expected <= kMax) {
+      ASSERT_EQ(a.kind(), Variant::Kind::Integer);
+      EXPECT_EQ(a.AsInteger(), c.expected);
+    } else {
+      ASSERT_EQ(a.kind(), Variant::Kind::Real);
+      EXPECT_EQ(a.AsReal(), static_cast<double>(c.expected));
+    }
+  }
 }
 
 // The product is rounded to 64 bits first and then to 53, so an exact value just above a tie

@@ -109,6 +109,8 @@ bool IsBlankCodePoint(char32_t c) {
 }
 
 bool IsMinus(char32_t c) { return c == U'-' || c == 0x2212; }
+bool IsFullwidthSign(char32_t c) { return c == 0xFF0D || c == 0xFF0B; }
+bool IsDirectionMark(char32_t c) { return c == 0x200E || c == 0x200F || c == 0x061C; }
 bool IsPercent(char32_t c) { return c == U'%' || c == 0x066A; }
 
 // A digit's value and the block of ten it belongs to; nothing for any other character.
@@ -174,7 +176,8 @@ std::optional<double> ReferenceParse(std::string_view text, const NumberSeparato
   while (begin < end && IsBlankCodePoint((*decoded)[begin])) ++begin;
   while (end > begin && IsBlankCodePoint((*decoded)[end - 1])) --end;
   // One percent sign at the end, with blanks before it or not, is decoration.
-  if (end > begin && IsPercent((*decoded)[end - 1])) {
+  const bool percent_after = end > begin && IsPercent((*decoded)[end - 1]);
+  if (percent_after) {
     --end;
     while (end > begin && IsBlankCodePoint((*decoded)[end - 1])) --end;
   }
@@ -200,7 +203,18 @@ std::optional<double> ReferenceParse(std::string_view text, const NumberSeparato
   };
 
   bool negative = false;
-  if (i < s.size() && (IsMinus(s[i]) || s[i] == U'+')) negative = IsMinus(s[i++]);
+  if (i < s.size() && (IsMinus(s[i]) || s[i] == U'+' || IsFullwidthSign(s[i]))) {
+    if (IsFullwidthSign(s[i])) zero = 0xFF10;  // full-width digits only
+    negative = IsMinus(s[i]) || s[i] == 0xFF0D;
+    ++i;
+    while (i < s.size() && IsDirectionMark(s[i])) ++i;
+  }
+  // Or the percent sign before the number, after its sign; then none at the end.
+  if (i < s.size() && IsPercent(s[i])) {
+    if (percent_after) return std::nullopt;
+    ++i;
+    while (i < s.size() && IsBlankCodePoint(s[i])) ++i;
+  }
   std::string integer;
   std::vector<std::size_t> groups;
   if (const std::size_t first = take_digits(integer); first > 0) {
