@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Anchors.h"
+#include "FixedSizePolicy.h"
 
 namespace toolkit {
 
@@ -29,9 +30,7 @@ namespace toolkit {
 //
 // bdRightToLeft reads right to left only where the user's language is written that way. A declared
 // property that is unknown or does not parse is ignored with a warning (DeclaredProperties.h).
-// The declared position holds wherever the whole frame fits the screen's available area; where
-// it does not, the window moves the least that makes it fit, once, when it is first framed. Sized
-// from outside in its normal state (X11 window managers can), it takes its fixed size back.
+// Against window managers it keeps its size and place as FixedSizePolicy.h says.
 // Where windows draw their own title bar (CaptionBar::Wanted()), it stands above the client area,
 // which keeps its declared size.
 class TForm : public QWidget {
@@ -68,34 +67,18 @@ class TForm : public QWidget {
   void ScaleControls(int measured);
   void ApplyColors();
   void ApplyReadingOrders();
-  void ApplySizeConstraints();
   void ApplyAnchors();
-  void WatchWindowState();
   void AddCaptionBar();
-  void KeepOnScreen();
   std::vector<QWidget*> Controls() const;
 
   bool created_ = false;
-  bool watching_state_ = false;
-  bool kept_on_screen_ = false;
-  int size_restores_ = 0;
   QWidget* caption_ = nullptr;
   int measured_text_height_ = 0;
   int activations_ = 0;
   QSize design_client_;
-  // The window's last frame positions in the normal state, newest last, with where its client
-  // area stood then.
-  struct Position {
-    QPoint frame;
-    QPoint client;
-  };
-  std::vector<Position> recent_positions_;
-  // Where the window goes back to after full screen, until it stands there: a window manager
-  // may still move it to its own idea of the place while it leaves full screen.
-  QPoint return_position_;
-  int position_returns_ = 0;
   std::vector<QWidget*> own_font_controls_;
   std::vector<Placement> placements_;
+  FixedSizePolicy fixed_size_;
 };
 
 }  // namespace toolkit
