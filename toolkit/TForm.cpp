@@ -5,12 +5,12 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 
 #include "CaptionBar.h"
-#include "ColorNames.h"
+#include "DeclaredColors.h"
 #include "DeclaredProperties.h"
 #include "FixedSizePolicy.h"
 #include "LocaleSettings.h"
@@ -24,30 +24,6 @@ namespace {
 constexpr Qt::WindowFlags kFormFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                        Qt::MSWindowsFixedSizeDialogHint;
-
-std::optional<QColor> DeclaredColor(const QWidget* widget, const char* property) {
-  const QVariant declared = widget->property(property);
-  if (!declared.isValid()) return std::nullopt;
-  return ColorFromName(declared.toString(), QGuiApplication::palette());
-}
-
-void ApplyDeclaredColors(QWidget* widget) {
-  const std::optional<QColor> background = DeclaredColor(widget, "color");
-  const std::optional<QColor> text = DeclaredColor(widget, "fontColor");
-  if (!background && !text) return;
-  QPalette palette = widget->palette();
-  if (background) {
-    // An edit box paints its face in the base colour; everything else in the window colour.
-    const bool is_edit = qobject_cast<QLineEdit*>(widget) != nullptr;
-    palette.setColor(is_edit ? QPalette::Base : QPalette::Window, *background);
-  }
-  if (text) {
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-      palette.setColor(role, *text);
-    }
-  }
-  widget->setPalette(palette);
-}
 
 void FitEditHeight(QWidget* control) {
   if (auto* edit = qobject_cast<TEdit*>(control))
@@ -78,6 +54,13 @@ bool TForm::event(QEvent* event) {
 void TForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) fixed_size_.StateChanged();
   if (event->type() == QEvent::LocaleChange && created_) ApplyReadingOrders();
+  switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::ThemeChange: ColorsMayHaveChanged(); break;
+    default: break;
+  }
   QWidget::changeEvent(event);
 }
 
@@ -105,9 +88,8 @@ void TForm::CreateFromDeclaration() {
   created_ = true;
   WarnAboutUnreadableDeclarations(*this);
   ConvertFontsToPixels();
-  ApplyDeclaredColors(this);
+  ApplyColors();
   for (QWidget* control : Controls()) {
-    ApplyDeclaredColors(control);
     FitEditHeight(control);
     if (auto* label = qobject_cast<TLabel*>(control)) label->SizeToText();
   }
@@ -130,6 +112,24 @@ void TForm::CreateFromDeclaration() {
     const QPoint device = position.toPoint();
     move(qRound(device.x() / ratio), qRound(device.y() / ratio));
   }
+}
+
+void TForm::ApplyColors() {
+  applying_colors_ = true;
+  ApplyDeclaredColors(*this, Controls(), QGuiApplication::palette());
+  applying_colors_ = false;
+}
+
+void TForm::ColorsMayHaveChanged() {
+  // A new colour scheme comes as a new style, palette and theme, in that order or another, and
+  // may reset the controls' palettes on its way: the colours are taken again once it is all
+  // done.
+  if (!created_ || applying_colors_ || colors_pending_) return;
+  colors_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    colors_pending_ = false;
+    ApplyColors();
+  });
 }
 
 void TForm::ConvertFontsToPixels() {

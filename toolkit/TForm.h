@@ -23,6 +23,8 @@ namespace toolkit {
 //                   "fontColor"
 //   on a control:   "color", "fontColor" (see ColorNames.h), "anchors" (see Anchors.h; default
 //                   akLeft, akTop), "biDiMode" ("bdRightToLeft" or "bdLeftToRight")
+// The colours are taken again whenever the desktop's palette changes, each text kept readable on
+// its face (DeclaredColors.h).
 // Fonts are declared in points and become whole pixels (8 pt -> 11 px at 96 dpi). Then the line
 // height of the form's font on "0" is measured; when it is not kDesignTextHeight, every control's
 // geometry and own font size and the client area are scaled by measured / kDesignTextHeight.
@@ -66,12 +68,15 @@ class TForm : public QWidget {
   void ConvertFontsToPixels();
   void ScaleControls(int measured);
   void ApplyColors();
+  void ColorsMayHaveChanged();
   void ApplyReadingOrders();
   void ApplyAnchors();
   void AddCaptionBar();
   std::vector<QWidget*> Controls() const;
 
   bool created_ = false;
+  bool applying_colors_ = false;
+  bool colors_pending_ = false;
   QWidget* caption_ = nullptr;
   int measured_text_height_ = 0;
   int activations_ = 0;
