@@ -3,6 +3,7 @@
 
 #include <Contrast.h>
 #include <DeclaredProperties.h>
+#include <PaletteScope.h>
 #include <TextContrast.h>
 #include <gtest/gtest.h>
 
@@ -74,17 +75,6 @@ const Scheme kSchemes[] = {
        return Palette(0x000000, 0xffffff, 0x000000, 0xffffff, 0x000000, 0xffffff, 0x1aebff,
                       0x000000);
      }},
-};
-
-class PaletteScope {
- public:
-  explicit PaletteScope(const QPalette& palette) : saved_(QApplication::palette()) {
-    QApplication::setPalette(palette);
-  }
-  ~PaletteScope() { QApplication::setPalette(saved_); }
-
- private:
-  QPalette saved_;
 };
 
 // The window with a text in every box, shown.

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "PaletteScope.h"
+
 namespace {
 
 // What the window really shows: the offscreen platform's screen grab reads the window's last
@@ -66,17 +68,6 @@ Ink TitleInk(const QImage& image, int close_box_x) {
   }
   return ink;
 }
-
-class PaletteScope {
- public:
-  explicit PaletteScope(const QPalette& palette) : saved_(QApplication::palette()) {
-    QApplication::setPalette(palette);
-  }
-  ~PaletteScope() { QApplication::setPalette(saved_); }
-
- private:
-  QPalette saved_;
-};
 
 // A window as the forms make it: its own font size and its own (green) background, which the
 // bar must not take.
