@@ -10,6 +10,8 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include "Contrast.h"
+
 namespace toolkit {
 namespace {
 
@@ -29,10 +31,12 @@ Look LookOf(bool active) {
   const QPalette desktop = QApplication::palette();
   const QColor window = desktop.color(QPalette::Active, QPalette::Window);
   const QColor text = desktop.color(QPalette::Active, QPalette::WindowText);
-  if (!active) return {window, Mix(text, window, 0.55)};
+  // An inactive title is dimmed, but no further than it stays readable.
+  if (!active) return {window, ReadableOn(Mix(text, window, 0.55), window)};
   // As header bars do: a shade darker than the window under a light theme, lighter under a dark.
   const bool dark = window.lightness() < text.lightness();
-  return {dark ? window.lighter(140) : window.darker(115), text};
+  const QColor face = dark ? window.lighter(140) : window.darker(115);
+  return {face, ReadableOn(text, face)};
 }
 
 class CloseButton : public QAbstractButton {

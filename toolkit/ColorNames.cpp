@@ -3,6 +3,7 @@
 
 #include "ColorNames.h"
 
+#include <algorithm>
 #include <array>
 
 namespace toolkit {
@@ -54,6 +55,11 @@ std::optional<QColor> ColorFromName(QStringView name, const QPalette& system) {
     if (colour.isValid()) return colour;
   }
   return std::nullopt;
+}
+
+bool IsSystemColorName(QStringView name) {
+  return std::any_of(kSystemColors.begin(), kSystemColors.end(),
+                     [name](const SystemColor& colour) { return colour.name == name; });
 }
 
 }  // namespace toolkit

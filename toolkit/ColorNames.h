@@ -15,4 +15,7 @@ namespace toolkit {
 // "#rrggbb" text. nullopt for anything else.
 std::optional<QColor> ColorFromName(QStringView name, const QPalette& system);
 
+// Whether `name` names a system colour ("clHighlight"), which follows the desktop's palette.
+bool IsSystemColorName(QStringView name);
+
 }  // namespace toolkit

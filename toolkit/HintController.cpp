@@ -14,6 +14,8 @@ namespace toolkit {
 HintController::HintController(HintTiming timing, QObject* parent)
     : QObject(parent), timing_(timing) {
   pause_timer_.setSingleShot(true);
+  // Never early, as a coarse timer may be by 5 %.
+  pause_timer_.setTimerType(Qt::PreciseTimer);
   connect(&pause_timer_, &QTimer::timeout, this, &HintController::ShowHint);
   qApp->installEventFilter(this);
 }
@@ -32,7 +34,9 @@ bool HintController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ToolTip: return true;  // Qt's own tooltips would show with their own timing
     case QEvent::Enter:
       if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->toolTip().isEmpty()) {
-        Entered(widget, static_cast<QEnterEvent*>(event)->globalPosition().toPoint());
+        // Qt's own Enter events carry the pointer's place; one sent as a plain QEvent does not.
+        const auto* enter = dynamic_cast<const QEnterEvent*>(event);
+        Entered(widget, enter != nullptr ? enter->globalPosition().toPoint() : QCursor::pos());
       }
       break;
     case QEvent::Leave:
@@ -44,7 +48,6 @@ bool HintController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
       pause_timer_.stop();
       HideHint();
-      spent_ = control_;
       break;
     default: break;
   }

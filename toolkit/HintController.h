@@ -48,7 +48,7 @@ class HintController : public QObject {
   HintTiming timing_;
   QTimer pause_timer_;
   QPointer<QWidget> control_;  // the hinted control under the pointer
-  QPointer<QWidget> spent_;    // its hint was shown or cancelled; not again until it is left
+  QPointer<QWidget> spent_;    // its hint was shown; not again until it is left
   QPointer<QWidget> shown_for_;
   QPoint entry_point_;
 };

@@ -19,7 +19,10 @@ void TButton::keyPressEvent(QKeyEvent* event) {
   }
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: click(); return;
+    case Qt::Key_Enter:
+      // Once per press: a held key's repeats click nothing more, as with Space.
+      if (!event->isAutoRepeat()) click();
+      return;
     case Qt::Key_Left:
     case Qt::Key_Up: focusNextPrevChild(false); return;
     case Qt::Key_Right:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Anchors.h"
+#include "FixedSizePolicy.h"
 
 namespace toolkit {
 
@@ -22,6 +23,8 @@ namespace toolkit {
 //                   "fontColor"
 //   on a control:   "color", "fontColor" (see ColorNames.h), "anchors" (see Anchors.h; default
 //                   akLeft, akTop), "biDiMode" ("bdRightToLeft" or "bdLeftToRight")
+// The colours are taken again whenever the desktop's palette changes, each text kept readable on
+// its face (DeclaredColors.h).
 // Fonts are declared in points and become whole pixels (8 pt -> 11 px at 96 dpi). Then the line
 // height of the form's font on "0" is measured; when it is not kDesignTextHeight, every control's
 // geometry and own font size and the client area are scaled by measured / kDesignTextHeight.
@@ -29,9 +32,7 @@ namespace toolkit {
 //
 // bdRightToLeft reads right to left only where the user's language is written that way. A declared
 // property that is unknown or does not parse is ignored with a warning (DeclaredProperties.h).
-// The declared position holds wherever the whole frame fits the screen's available area; where
-// it does not, the window moves the least that makes it fit, once, when it is first framed. Sized
-// from outside in its normal state (X11 window managers can), it takes its fixed size back.
+// Against window managers it keeps its size and place as FixedSizePolicy.h says.
 // Where windows draw their own title bar (CaptionBar::Wanted()), it stands above the client area,
 // which keeps its declared size.
 class TForm : public QWidget {
@@ -67,35 +68,22 @@ class TForm : public QWidget {
   void ConvertFontsToPixels();
   void ScaleControls(int measured);
   void ApplyColors();
+  void ColorsMayHaveChanged();
   void ApplyReadingOrders();
-  void ApplySizeConstraints();
   void ApplyAnchors();
-  void WatchWindowState();
   void AddCaptionBar();
-  void KeepOnScreen();
   std::vector<QWidget*> Controls() const;
 
   bool created_ = false;
-  bool watching_state_ = false;
-  bool kept_on_screen_ = false;
-  int size_restores_ = 0;
+  bool applying_colors_ = false;
+  bool colors_pending_ = false;
   QWidget* caption_ = nullptr;
   int measured_text_height_ = 0;
   int activations_ = 0;
   QSize design_client_;
-  // The window's last frame positions in the normal state, newest last, with where its client
-  // area stood then.
-  struct Position {
-    QPoint frame;
-    QPoint client;
-  };
-  std::vector<Position> recent_positions_;
-  // Where the window goes back to after full screen, until it stands there: a window manager
-  // may still move it to its own idea of the place while it leaves full screen.
-  QPoint return_position_;
-  int position_returns_ = 0;
   std::vector<QWidget*> own_font_controls_;
   std::vector<Placement> placements_;
+  FixedSizePolicy fixed_size_;
 };
 
 }  // namespace toolkit

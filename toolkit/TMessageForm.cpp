@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -77,6 +78,7 @@ TMessageForm::TMessageForm(const QString& text, const QString& caption, QWidget*
   ok_->setDefault(true);
   ok_->setAutoDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  ok_->installEventFilter(this);
 
   const QSize base = DialogBaseUnits(message_font);
   const auto dlu_x = [&](int dlu) { return MulDiv(dlu, base.width(), 4); };
@@ -149,6 +151,27 @@ void ShowMessage(const QString& text) {
     had_focus->window()->activateWindow();
     had_focus->setFocus(Qt::OtherFocusReason);
   }
+}
+
+namespace {
+
+bool IsRepeatedEnter(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+}
+
+}  // namespace
+
+void TMessageForm::keyPressEvent(QKeyEvent* event) {
+  if (IsRepeatedEnter(event)) return;
+  QDialog::keyPressEvent(event);
+}
+
+bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
+  // The OK button clicks on every Enter it gets, repeats included.
+  if (watched == ok_ && IsRepeatedEnter(event)) return true;
+  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace toolkit

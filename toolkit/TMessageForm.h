@@ -17,7 +17,8 @@ namespace toolkit {
 // 50 by 14 (wider when its caption needs it). It is a transient of its owner window and, where the
 // platform lets a program place windows (X11), stands centred on the owner's screen; it can be
 // moved and closed, nothing else.
-// Accessibility tools are told it is an alert.
+// Accessibility tools are told it is an alert. A held Enter dismisses it once, with its first
+// press: the key's repeats do nothing.
 class TMessageForm : public QDialog {
   Q_OBJECT
 
@@ -40,6 +41,8 @@ class TMessageForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PlaceOnScreen(QWidget* owner);

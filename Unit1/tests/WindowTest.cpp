@@ -132,8 +132,9 @@ TEST_F(WindowTest, FontsAndColours) {
   EXPECT_TRUE(form_->Edit4->font().bold());
   EXPECT_EQ(form_->Edit4->font().pixelSize(), scaled(16));
   EXPECT_EQ(colour(form_->Edit4, QPalette::Text), QColor(255, 0, 0));
-  EXPECT_EQ(colour(form_->Edit1, QPalette::Text),
-            QApplication::palette().color(QPalette::Highlight));
+  // The highlight colour, or the nearest shade of it that reads on the base (DeclarationTest).
+  EXPECT_NEAR(colour(form_->Edit1, QPalette::Text).hslHue(),
+              QApplication::palette().color(QPalette::Highlight).hslHue(), 2);
   EXPECT_EQ(colour(form_->Edit2, QPalette::Text), QApplication::palette().color(QPalette::Text));
   EXPECT_EQ(colour(form_->Edit1, QPalette::Base), QApplication::palette().color(QPalette::Base));
   EXPECT_FALSE(form_->Button1->font().bold());

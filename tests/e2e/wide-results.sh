@@ -35,7 +35,8 @@ type_into_box() { # window box text
   type_text "$3"
 }
 
-# What OCR makes of a box: its face inside the border, enlarged so that small glyphs read well.
+# What OCR makes of a box: its face inside the border, enlarged so that small glyphs read well,
+# its levels stretched so that red on a dark face (the result box's) reads as on a light one.
 read_box() { # window box
   local cx cy x y w h border
   read -r cx cy _ _ < <(client_geometry "$1")
@@ -43,7 +44,9 @@ read_box() { # window box
   border=$(scaled 2)
   timeout 10 import -window root \
     -crop "$(($(scaled "$w") - 2 * border))x$(($(scaled "$h") - 2 * border))+$((cx + $(scaled "$x") + border))+$((cy + $(scaled "$y") + border))" \
-    +repage -colorspace gray -resize "$((300 * 96 / dpi))%" "$SESSION_DIR/box.png"
+    +repage "$SESSION_DIR/box-shot.png"
+  timeout 10 convert "$SESSION_DIR/box-shot.png" -colorspace gray -normalize \
+    -resize "$((300 * 96 / dpi))%" "$SESSION_DIR/box.png"
   timeout 20 tesseract "$SESSION_DIR/box.png" - --psm 7 \
     -c tessedit_char_whitelist="0123456789E.,'’" 2>/dev/null | head -n 1
 }

@@ -4,6 +4,7 @@
 // The title bar a window draws itself on Wayland compositors that draw none.
 #include "CaptionBar.h"
 
+#include <Contrast.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+
+#include "PaletteScope.h"
 
 namespace {
 
@@ -44,6 +47,7 @@ int Lightness(QRgb pixel) { return QColor(pixel).lightness(); }
 struct Ink {
   int left = -1, right = -1, top = -1, bottom = -1;
   int contrast = 0;  // the largest lightness difference from the face
+  double ratio = 1;  // the largest contrast ratio to the face
 };
 
 Ink TitleInk(const QImage& image, int close_box_x) {
@@ -53,6 +57,8 @@ Ink TitleInk(const QImage& image, int close_box_x) {
     for (int x = 0; x < close_box_x; ++x) {
       const int difference = std::abs(Lightness(image.pixel(x, y)) - face);
       ink.contrast = std::max(ink.contrast, difference);
+      ink.ratio = std::max(ink.ratio,
+                           toolkit::ContrastRatio(image.pixelColor(x, y), image.pixelColor(1, 1)));
       if (difference < 40) continue;
       if (ink.left < 0 || x < ink.left) ink.left = x;
       ink.right = std::max(ink.right, x);
@@ -62,17 +68,6 @@ Ink TitleInk(const QImage& image, int close_box_x) {
   }
   return ink;
 }
-
-class PaletteScope {
- public:
-  explicit PaletteScope(const QPalette& palette) : saved_(QApplication::palette()) {
-    QApplication::setPalette(palette);
-  }
-  ~PaletteScope() { QApplication::setPalette(saved_); }
-
- private:
-  QPalette saved_;
-};
 
 // A window as the forms make it: its own font size and its own (green) background, which the
 // bar must not take.
@@ -197,6 +192,7 @@ TEST_P(CaptionBarLook, ShowsActivationInTheDesktopsColours) {
   const Ink inactive_title = TitleInk(inactive, form.bar->CloseBox()->x());
   EXPECT_GE(active_title.contrast, 120);
   EXPECT_GE(inactive_title.contrast, 40) << "the inactive title must stay readable";
+  EXPECT_GE(inactive_title.ratio, toolkit::kReadableContrast);
   EXPECT_GT(active_title.contrast, inactive_title.contrast + 30);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -71,10 +73,13 @@ class HintControllerTest : public testing::Test {
 
 TEST_F(HintControllerTest, ShowsAfterThePauseAndHidesAfterItsTime) {
   hints_ = std::make_unique<toolkit::HintController>(toolkit::HintTiming{100ms, 400ms});
+  // Timed from before the pointer arrives: however slow the machine, a hint seen sooner than the
+  // pause came too early.
+  QElapsedTimer since_arrival;
+  since_arrival.start();
   PointAt(first_);
-  QTest::qWait(40);
-  EXPECT_EQ(Showing(), QString());
   ASSERT_TRUE(ShowsWithin(first_hint_, 1000ms));
+  EXPECT_GE(since_arrival.elapsed(), 100) << "shown before the pause was over";
   EXPECT_EQ(hints_->ShownFor(), first_);
   // Placed once just below the pointer, whatever the pointer does afterwards on the control.
   const QWidget* tip = Tip();
@@ -148,6 +153,15 @@ TEST_F(HintControllerTest, AKeyAButtonOrTheWheelHidesTheHint) {
     EXPECT_FALSE(ShowsWithin(hint, 400ms)) << "during the pause";
     QTest::mouseMove(&window_, kBare);
   }
+}
+
+// An Enter event that is not Qt's own, with no pointer place in it (a plain QEvent, as a test or
+// an accessibility tool may send), counts as the pointer's arrival where the pointer is.
+TEST_F(HintControllerTest, APlainEnterEventShowsTheHintAfterThePause) {
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(first_, &enter);
+  EXPECT_TRUE(ShowsWithin(first_hint_, 1000ms));
+  EXPECT_EQ(hints_->ShownFor(), first_);
 }
 
 // Switching hints off (at shutdown) takes a shown hint away with it.

@@ -4,9 +4,15 @@
 #include <Anchors.h>
 #include <ColorNames.h>
 #include <Scaling.h>
+#include <TButton.h>
+#include <TEdit.h>
+#include <TForm.h>
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -89,6 +95,39 @@ TEST(ColorNames, FixedSystemAndHexColours) {
   EXPECT_EQ(toolkit::ColorFromName(u"#102030", system), QColor(16, 32, 48));
   EXPECT_EQ(toolkit::ColorFromName(u"clNoSuchColour", system), std::nullopt);
   EXPECT_EQ(toolkit::ColorFromName(u"#zz", system), std::nullopt);
+}
+
+// A form declared in a larger font than the design's 8 points: its text is taller than the 13
+// pixels the layout was drawn for, so every place and size grows with it, as it does on a screen
+// of more than 96 dpi (which the offscreen platform never reports).
+TEST(FormScaling, ALargerDeclaredFontScalesTheWholeLayout) {
+  toolkit::TForm form;
+  QFont declared = form.font();
+  declared.setPointSize(12);
+  form.setFont(declared);
+  form.resize(173, 202);
+  auto* button = new toolkit::TButton(&form);
+  button->setGeometry(108, 120, 53, 25);
+  QFont own = button->font();
+  own.setPointSize(9);
+  button->setFont(own);
+  auto* box = new toolkit::TEdit(&form);
+  box->setGeometry(10, 37, 89, 24);
+  form.ensurePolished();
+
+  const int measured = form.MeasuredTextHeight();
+  ASSERT_EQ(measured, toolkit::TextHeight(form.font()));
+  ASSERT_GT(measured, toolkit::TForm::kDesignTextHeight);
+  const auto scaled = [measured](int value) {
+    return toolkit::MulDiv(value, measured, toolkit::TForm::kDesignTextHeight);
+  };
+  EXPECT_EQ(form.size(), QSize(scaled(173), scaled(202)));
+  EXPECT_EQ(button->geometry(), QRect(scaled(108), scaled(120), scaled(53), scaled(25)));
+  // 9 points are 12 pixels at 96 dpi, then grown with the layout.
+  EXPECT_EQ(button->font().pixelSize(), scaled(12));
+  EXPECT_EQ(box->pos(), QPoint(scaled(10), scaled(37)));
+  EXPECT_EQ(box->width(), scaled(89));
+  EXPECT_EQ(box->height(), QFontMetrics(box->font()).size(Qt::TextSingleLine, u"0"_s).height() + 8);
 }
 
 }  // namespace

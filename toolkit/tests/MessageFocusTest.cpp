@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +82,29 @@ TEST(MessageFocus, ReturnsToTheControlThatHadIt) {
       EXPECT_EQ(c.window->box->selectedText(), u"00");
     }
     EXPECT_EQ(c.window->box->text(), u"10000");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Enter held down on a box: its first press dismisses it, not a repeat, whether the OK button or
+// the box itself gets the key.
+TEST(MessageBox, OnlyAFreshPressOfEnterDismissesIt) {
+  for (const bool to_button : {true, false}) {
+    toolkit::TMessageForm box(u"Please Fill the Boxes!"_s, u"loan"_s, nullptr);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QWidget* target = to_button ? static_cast<QWidget*>(box.OkButton()) : &box;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+      QApplication::sendEvent(target, &repeat);
+    }
+    EXPECT_TRUE(box.isVisible()) << (to_button ? "OK button" : "box");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_FALSE(box.isVisible()) << (to_button ? "OK button" : "box");
   }
 }
 

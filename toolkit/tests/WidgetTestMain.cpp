@@ -1,13 +1,23 @@
 // SPDX-FileCopyrightText: The Loan authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// The main of the widget tests. The window's tests share one toolkit::TApplication, as the
+// program does (LOAN_TESTS_IN_TAPPLICATION); the toolkit's own tests a bare QApplication, so that
+// no hints or forms of the application object stand in the way of the parts they test.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
+
+#ifdef LOAN_TESTS_IN_TAPPLICATION
+#include <TApplication.h>
+using TestApplication = toolkit::TApplication;
+#else
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -20,6 +30,6 @@ int main(int argc, char** argv) {
     runtime.emplace(QDir::tempPath() + QStringLiteral("/loan-test-runtime-XXXXXX"));
     if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
   }
-  QApplication application(argc, argv);
+  TestApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }
