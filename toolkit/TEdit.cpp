@@ -19,6 +19,7 @@
 #include <QAccessibleAnnouncementEvent>
 #endif
 
+#include "LengthLimit.h"
 #include "LocaleSettings.h"
 #include "Scaling.h"
 #include "TForm.h"
@@ -76,6 +77,7 @@ const TEdit::Layout& TEdit::LaidOut() const {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), declared_font_(font()) {
   setMaxLength(std::numeric_limits<int>::max());
+  LimitLength(this);
   resize(width(), DesiredHeight());
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (!showing_written_text_) return;

@@ -8,7 +8,8 @@
 
 namespace toolkit {
 
-// A single-line edit box without a length limit or input filter, with a sunken border.
+// A single-line edit box without an input filter, with a sunken border. It holds up to
+// kLongestText characters and refuses whole what the user would make longer (LengthLimit.h).
 //
 // Its layout direction is its reading order: right to left, the text stands at the right edge and
 // reads from there, as does the caret of an empty box.

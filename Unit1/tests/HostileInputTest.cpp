@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: The Loan authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <LengthLimit.h>
+
 #include <QApplication>
 #include <QTest>
 
@@ -22,19 +24,24 @@ struct HostileCase {
 
 QString Repeated(const char* piece, int times) { return QString::fromUtf8(piece).repeated(times); }
 
-constexpr int kMegabytes = 3 << 20;
+// `head`, then `piece` as often as it fits, then `tail`: as long as a box holds, within a piece.
+QString Filled(const char* head, const char* piece, const char* tail) {
+  const QString start = QString::fromUtf8(head);
+  const QString end = QString::fromUtf8(tail);
+  const QString unit = QString::fromUtf8(piece);
+  const qsizetype room = toolkit::kLongestText - start.size() - end.size();
+  return start + unit.repeated(room / unit.size()) + end;
+}
 
 std::vector<HostileCase> Cases() {
   // clang-format off
   return {
-      {"MegabytesOfOnesOverflow", Command::Payment, 1, Repeated("1", kMegabytes), {}},
-      {"MegabytesOfLeadingZeros", Command::Payment, 1, Repeated("0", kMegabytes) + u"1"_s, u"0.09"_s},
-      {"MegabytesOfLettersInTheRate", Command::Payment, 2, Repeated("x", kMegabytes), {}},
-      {"RateFollowedByMegabytesOfBlanks", Command::Payment, 2, u"12"_s + Repeated(" ", kMegabytes),
-       u"888.49"_s},
-      {"MegabytesOfGroupedDigits", Command::Loan, 4, Repeated("999,", kMegabytes / 4) + u"9"_s, {}},
-      {"MegabytesOfDecimals", Command::Loan, 4, u"888.49"_s + Repeated("0", kMegabytes),
-       u"10,000.02"_s},
+      {"FullBoxOfOnesOverflow", Command::Payment, 1, Filled("", "1", ""), {}},
+      {"FullBoxOfLeadingZeros", Command::Payment, 1, Filled("", "0", "1"), u"0.09"_s},
+      {"FullBoxOfLettersInTheRate", Command::Payment, 2, Filled("", "x", ""), {}},
+      {"RateFollowedByAFullBoxOfBlanks", Command::Payment, 2, Filled("12", " ", ""), u"888.49"_s},
+      {"FullBoxOfGroupedDigits", Command::Loan, 4, Filled("", "999,", "9"), {}},
+      {"FullBoxOfDecimals", Command::Loan, 4, Filled("888.49", "0", ""), u"10,000.02"_s},
       {"HundredsOfDigits", Command::Payment, 1, u"1"_s + Repeated("0", 300),
        u"8.88487886783417E298"_s},
       {"TooManyDigitsForADouble", Command::Payment, 1, Repeated("1234567890", 40), {}},
@@ -91,6 +98,42 @@ TEST_P(HostileInputTest, ShowsTheMessageOrACorrectResultAndStaysUsable) {
 
 INSTANTIATE_TEST_SUITE_P(HostileInput, HostileInputTest, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Megabytes never reach a box: each paste below would change the command's outcome if the box
+// took it in (a tiny amount, the message), and the command reads what the box held before.
+TEST_F(WindowTest, MegabytesPastedAreRefusedAndTheCommandsGoOn) {
+  constexpr int kMegabytes = 3 << 20;
+  struct Case {
+    const char* name;
+    int box;
+    QString text;
+    Command command;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"LeadingZerosOfATinyAmount", 1, Repeated("0", kMegabytes) + u"1"_s, Command::Payment,
+       u"888.49"_s},
+      {"LettersInTheRate", 2, Repeated("x", kMegabytes), Command::Payment, u"888.49"_s},
+      {"OnesInTheMonths", 3, Repeated("1", kMegabytes), Command::Payment, u"888.49"_s},
+      {"GroupedDigitsInThePayment", 4, Repeated("999,", kMegabytes / 4) + u"9"_s, Command::Loan,
+       u"10,000.02"_s},
+  };
+  toolkit::TEdit* boxes[] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4};
+  const QString sane[] = {u"10000"_s, u"12"_s, u"12"_s, u"888.49"_s};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 4; ++i) Preset(boxes[i], sane[i]);
+    PasteInto(boxes[c.box - 1], c.text);
+    EXPECT_EQ(boxes[c.box - 1]->text(), sane[c.box - 1]);
+
+    toolkit::TEdit* written = c.command == Command::Payment ? form_->Edit4 : form_->Edit1;
+    Preset(written, u"before"_s);
+    MessageBoxWatcher none;
+    Click(c.command == Command::Payment ? form_->Button1 : form_->Button3);
+    EXPECT_TRUE(none.Shown().empty());
+    EXPECT_EQ(written->text(), c.shown);
+  }
+}
 
 }  // namespace
 

@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A command that runs out of memory ends like any other failed command: one message box, the
-// written box unchanged, and the window usable afterwards. Memory runs out on request here: this
-// binary replaces the global allocation functions, so it has a file of its own.
+// written box unchanged, and the window usable afterwards; and a text too long for a box is
+// refused before anything in proportion to its length is allocated. Memory runs out on request
+// and its requests are watched here: this binary replaces the global allocation functions, so it
+// has a file of its own.
+
+#include <LengthLimit.h>
 
 #include <QApplication>
 #include <QPushButton>
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "TextEntry.h"
 #include "WindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -20,8 +25,13 @@ namespace {
 
 // While nonzero, every allocation through operator new of at least this many bytes fails.
 std::atomic<std::size_t> refused_from{0};
+// The largest request through operator new since it was last set to 0.
+std::atomic<std::size_t> largest_request{0};
 
 void* Allocate(std::size_t size) {
+  std::size_t largest = largest_request.load(std::memory_order_relaxed);
+  while (size > largest && !largest_request.compare_exchange_weak(largest, size)) {
+  }
   const std::size_t limit = refused_from.load(std::memory_order_relaxed);
   if (limit != 0 && size >= limit) throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -38,7 +48,11 @@ class LargeAllocationsFail {
   LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
 };
 
+// Far above what Qt asks for while it paints and shows the message box: Qt's code is not safe to
+// leave by an exception. A box takes no text this long from the user; the command's copy of it
+// is the first large request.
 constexpr std::size_t kLarge = 256 << 10;
+static_assert(kLarge > toolkit::kLongestText);
 
 TEST_F(WindowTest, RunningOutOfMemoryShowsTheOneMessage) {
   // A valid number, long enough that copying it needs a large allocation.
@@ -83,6 +97,21 @@ TEST_F(WindowTest, RunningOutOfMemoryShowsTheOneMessage) {
     Click(c.button);
     EXPECT_TRUE(none.Shown().empty());
     EXPECT_EQ(c.written->text(), QString::fromUtf8(c.result));
+  }
+}
+
+// Otherwise the box would take the text in first, with an undo step of its own for every
+// character, and only then find it too long.
+TEST_F(WindowTest, RefusingALongTextAllocatesNothingInProportionToIt) {
+  constexpr qsizetype kMegabytes = 3 << 20;
+  const QString megabytes(kMegabytes, u'0');
+  for (const Entry entry : kEntries) {
+    SCOPED_TRACE(NameOf(entry));
+    Preset(form_->Edit2, u"12"_s);
+    largest_request = 0;
+    Enter(entry, form_->Edit2, megabytes);
+    EXPECT_LT(largest_request.load(), std::size_t{kMegabytes}) << "bytes in one request";
+    EXPECT_EQ(form_->Edit2->text(), u"12");
   }
 }
 
