@@ -99,25 +99,29 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
   local i
   for ((i = 0; i < 100; i++)); do
     DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$SESSION_DIR/weston.log")
-    [[ -n $DISPLAY ]] && { export DISPLAY; return 0; }
+    [[ -n $DISPLAY ]] && { export DISPLAY; note_x_display "${DISPLAY#:}"; return 0; }
     sleep 0.1
   done
   fail "weston started no XWayland server within 10 s"
 }
 
-# sway refuses to run as root: it runs as nobody, in a runtime directory of its own, and names its
-# socket itself; the session's socket name leads there. Started last, so that $! is sway.
+# sway refuses to run as root: as root it runs as nobody, in a runtime directory of its own, and
+# names its socket itself; the session's socket name leads there. Started last, so that $! is sway.
 start_sway() { # output scale
-  require_tools sway swaymsg setpriv
-  local runtime=$SESSION_DIR/sway-runtime i socket pid
+  require_tools sway swaymsg
+  local runtime=$SESSION_DIR/sway-runtime i socket pid as_user=()
   chmod 711 "$SESSION_DIR"
   mkdir -m 700 "$runtime"
-  chown nobody: "$runtime"
+  if (($(id -u) == 0)); then
+    require_tools setpriv
+    chown nobody: "$runtime"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
   export SWAYSOCK=$runtime/ipc.sock
   printf 'xwayland disable\noutput HEADLESS-1 resolution 1024x768 scale %s\n' "$1" \
     >"$SESSION_DIR/sway.config"
   chmod 644 "$SESSION_DIR/sway.config"
-  setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin \
+  "${as_user[@]}" env -i PATH=/usr/bin:/bin \
     HOME=/nonexistent XDG_RUNTIME_DIR="$runtime" SWAYSOCK="$SWAYSOCK" WLR_BACKENDS=headless \
     WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$SESSION_DIR/sway.config" >"$SESSION_DIR/sway.log" 2>&1 &
@@ -141,6 +145,7 @@ start_loan_wayland() { # binary
   [[ -n ${DISPLAY:-} && ${XWAYLAND:-0} == 1 ]] && hide=()
   env "${hide[@]}" WAYLAND_DEBUG=client "$1" >"$SESSION_DIR/loan.log" 2>"$SESSION_DIR/protocol.log" &
   loan_pid=$!
+  keep_process "$loan_pid"
 }
 
 # Protocol requests the program sent and events it received, "object@id.message(arguments)",
@@ -236,7 +241,7 @@ weston_failure_screenshot() {
   (cd "$SESSION_DIR" && timeout 10 weston-screenshooter) >/dev/null 2>&1 || return 0
   shot=$(ls -t "$SESSION_DIR"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
   [[ -n $shot ]] && mv "$shot" "$SESSION_DIR/failure-wayland.png" &&
-    log "screenshot of weston's output: $SESSION_DIR/failure-wayland.png"
+    log "screenshot of weston's output: $failure_dir/failure-wayland.png"
 }
 session_failure_hooks+=(weston_failure_screenshot)
 
