@@ -53,7 +53,6 @@ using std::chrono::seconds;
 
 // What the rest of the processes get to end by themselves after SIGTERM, before SIGKILL.
 constexpr auto kSweepGrace = seconds(5);
-constexpr auto kScanInterval = milliseconds(1000);
 
 std::string tag = "supervise";
 
@@ -249,14 +248,10 @@ class Supervisor {
             " s after it was told to: killing it and what it started");
         KillAll();
       }
-      if (now >= next_scan_) {
-        Remember(Descendants(self_));
-        next_scan_ = now + kScanInterval;
-      }
-      auto wait = next_scan_ - now;
-      if (phase_ == Phase::kRunning && deadline_)
-        wait = std::min(wait, started_ + *deadline_ - now);
-      if (phase_ == Phase::kStopping) wait = std::min(wait, stop_end_ - now);
+      // Woken by SIGCHLD when a child ends, by a request to stop, or at the next time limit.
+      Clock::duration wait = std::chrono::hours(1);
+      if (phase_ == Phase::kRunning && deadline_) wait = started_ + *deadline_ - now;
+      if (phase_ == Phase::kStopping) wait = stop_end_ - now;
       WaitForSignal(std::chrono::duration_cast<milliseconds>(wait) + milliseconds(1));
     }
   }
@@ -455,7 +450,6 @@ class Supervisor {
   Phase phase_ = Phase::kRunning;
   Clock::time_point started_;
   Clock::time_point stop_end_;
-  Clock::time_point next_scan_;
   std::set<pid_t> seen_;
 };
 
