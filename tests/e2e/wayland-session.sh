@@ -126,15 +126,27 @@ start_sway() { # output scale
     WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$SESSION_DIR/sway.config" >"$SESSION_DIR/sway.log" 2>&1 &
   pid=$!
+  local ready=0
   for ((i = 0; i < 600; i++)); do
     for socket in "$runtime"/wayland-[0-9]; do
-      [[ -S $socket && -S $SWAYSOCK ]] && { ln -s "$socket" "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME"; return 0; }
+      [[ -S $socket && -S $SWAYSOCK ]] && { ready=1; break 2; }
     done
     alive "$pid" || fail "sway exited at start"
     sleep 0.05
   done
-  kill "$pid" 2>/dev/null
-  fail "sway opened no sockets within 30 s"
+  ((ready)) || { kill "$pid" 2>/dev/null; fail "sway opened no sockets within 30 s"; }
+  # The program is started once sway shows its output at the scale, which sway tells over its
+  # IPC once it is set up, not merely once its sockets exist: a window that sway maps while it
+  # has no output yet finds no workspace, and its connection is cut.
+  for ((i = 0; i < 600; i++)); do
+    [[ $(timeout 5 swaymsg -r -t get_outputs 2>/dev/null | /usr/bin/python3 -c 'import json, sys
+print(any(o.get("active") and o.get("scale") == float(sys.argv[1]) for o in json.load(sys.stdin)))' \
+      "$1" 2>/dev/null) == True ]] && break
+    alive "$pid" || fail "sway exited at start"
+    sleep 0.05
+  done
+  ((i < 600)) || fail "sway showed no output at scale $1 within 30 s: $(timeout 5 swaymsg -t get_outputs 2>&1)"
+  ln -s "$socket" "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME"
 }
 
 # Starts the program with the platform choice left to it, its protocol traffic on stderr; the
@@ -173,29 +185,53 @@ wait_request() { # regex seconds
   fail "the program did not send '$1' within $2 s"
 }
 
-# Waits until the program draws at the output's scale: it says so with the buffer scale
-# (wl_surface.set_buffer_scale, the scale rounded up), or, where the compositor offers fractional
-# scales (Qt 6.8 on sway, KWin and mutter), it makes a buffer of scale times the size it gives a
+# Whether the program drew at the scale: it says so with the buffer scale (wl_surface.
+# set_buffer_scale, the scale rounded up), or, where the compositor offers fractional scales
+# (Qt 6.8 on sway, KWin and mutter), it makes a buffer of scale times the size it gives a
 # surface's viewport, to the pixel.
+drew_at_scale() { # scale
+  requests | awk -v s="$1" -F '[(), ]+' '
+    function near(a, b) { return a - b < 1 && b - a < 1 }
+    BEGIN { whole = int(s); if (whole < s) whole++ }
+    $1 ~ /^wl_surface@[0-9]+\.set_buffer_scale$/ && $2 == whole { found = 1 }
+    $1 ~ /^wp_viewport@[0-9]+\.set_destination$/ { width[++viewports] = $2; height[viewports] = $3 }
+    $1 ~ /^wl_shm_pool@[0-9]+\.create_buffer$/ { bw[++buffers] = $6; bh[buffers] = $7 }
+    END {
+      for (i = 1; i <= viewports; i++)
+        for (j = 1; j <= buffers; j++)
+          if (near(bw[j], width[i] * s) && near(bh[j], height[i] * s)) found = 1
+      exit !found
+    }'
+}
+
+# The compositor's word on the scale, when it has given it: an output's scale, a surface's
+# preferred buffer scale (both the scale rounded up) or its fractional scale (in 120ths).
+scale_told() { # scale
+  events | awk -v s="$1" -F '[(), ]+' '
+    BEGIN { whole = int(s); if (whole < s) whole++; fraction = int(s * 120 + 0.5) }
+    ($1 ~ /^wl_output@[0-9]+\.scale$/ || $1 ~ /^wl_surface@[0-9]+\.preferred_buffer_scale$/) &&
+      $2 == whole || $1 ~ /^wp_fractional_scale_v1@[0-9]+\.preferred_scale$/ && $2 == fraction {
+      if (told == "") told = $0
+    }
+    END { if (told != "") print told }'
+}
+
+# Waits until the program draws at the output's scale, within `seconds` of the compositor's
+# telling it the scale, which a loaded compositor may do late: a compositor that says nothing and
+# a program that was told and draws nothing fail apart.
 wait_scaled_buffer() { # scale seconds
-  local end=$(($(now_ms) + $2 * 1000))
+  local told="" end=$(($(now_ms) + 3 * $2 * 1000))
   while (($(now_ms) < end)); do
-    requests | awk -v s="$1" -F '[(), ]+' '
-      function near(a, b) { return a - b < 1 && b - a < 1 }
-      BEGIN { whole = int(s); if (whole < s) whole++ }
-      $1 ~ /^wl_surface@[0-9]+\.set_buffer_scale$/ && $2 == whole { found = 1 }
-      $1 ~ /^wp_viewport@[0-9]+\.set_destination$/ { width[++viewports] = $2; height[viewports] = $3 }
-      $1 ~ /^wl_shm_pool@[0-9]+\.create_buffer$/ { bw[++buffers] = $6; bh[buffers] = $7 }
-      END {
-        for (i = 1; i <= viewports; i++)
-          for (j = 1; j <= buffers; j++)
-            if (near(bw[j], width[i] * s) && near(bh[j], height[i] * s)) found = 1
-        exit !found
-      }' && return 0
+    if [[ -z $told ]]; then
+      told=$(scale_told "$1")
+      [[ -n $told ]] && end=$(($(now_ms) + $2 * 1000))
+    fi
+    [[ -n $told ]] && drew_at_scale "$1" && return 0
     alive "$loan_pid" || fail "the program ended before it drew at scale $1"
     sleep 0.05
   done
-  fail "the program drew nothing at scale $1 within $2 s"
+  [[ -n $told ]] || fail "the compositor did not tell the program of the scale $1 within $((3 * $2)) s"
+  fail "the program drew nothing at scale $1 within $2 s of being told so by $told"
 }
 
 # The id of the xdg_toplevel whose title is exactly the text.
