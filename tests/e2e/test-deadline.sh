@@ -63,15 +63,15 @@ begin() { # name script [supervisor options...]
   supervisor=$!
 }
 
-# Waits until the nested session is up: prints "xvfb-pid display script-pid".
-wait_session() { # name
+# Waits until the nested session that process pid runs is up; sets xvfb, display and script.
+wait_session() { # name pid
   local end=$(($(now_ms) + 90000)) line
   until line=$(sed -n 's/.*\] session //p' "$work/$1.log") && [[ -n $line ]]; do
     (($(now_ms) < end)) || fail "the $1 session did not start within 90 s: $(cat "$work/$1.log")"
-    [[ -n $(marked) ]] || fail "the $1 session ended before it started: $(cat "$work/$1.log")"
+    kill -0 "$2" 2>/dev/null || fail "the $1 session ended before it started: $(cat "$work/$1.log")"
     sleep 0.1
   done
-  printf '%s\n' "$line"
+  read -r xvfb display script <<<"$line"
 }
 
 # Waits until nothing of the nested run is left, within seconds of begun (now_ms).
@@ -125,7 +125,7 @@ env TMPDIR="$work/tmp-stopped" LOAN_TEST_MARK="$mark" LOAN_FAILURE_DIR="$work/fa
   bash -c "$parent_script" parent "$supervise" --grace 10 -- bash "$work/session.sh" \
   2>"$work/stopped.log" &
 parent=$!
-read -r xvfb display _ < <(wait_session stopped)
+wait_session stopped "$parent"
 begun=$(now_ms)
 kill -KILL "$parent"
 wait "$parent" 2>/dev/null || true
@@ -139,7 +139,7 @@ log "stopped when its parent died: cleaned up and screenshot kept after $elapsed
 # The same with a clean-up that hangs too: killed with all it started after the grace period.
 session clean-up >"$work/session.sh"
 begin clean-up "$work/session.sh"
-read -r xvfb display _ < <(wait_session clean-up)
+wait_session clean-up "$supervisor"
 begun=$(now_ms)
 kill -TERM "$supervisor"
 expect_status clean-up 137
@@ -150,7 +150,7 @@ log "hanging in its clean-up: killed after $elapsed s, nothing left"
 # The script killed outright in the middle: the supervisor stops the servers, keeps the logs.
 session foreground >"$work/session.sh"
 begin killed "$work/session.sh"
-read -r xvfb display script < <(wait_session killed)
+wait_session killed "$supervisor"
 begun=$(now_ms)
 kill -KILL "$script"
 expect_status killed 137
@@ -165,7 +165,7 @@ log "the script killed outright: nothing left after $elapsed s, its logs kept"
 # its traps run at once.
 session loop >"$work/session.sh"
 begin supervisor-killed "$work/session.sh"
-read -r xvfb display _ < <(wait_session supervisor-killed)
+wait_session supervisor-killed "$supervisor"
 begun=$(now_ms)
 kill -KILL "$supervisor"
 wait "$supervisor" 2>/dev/null || true
