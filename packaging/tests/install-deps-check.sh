@@ -14,7 +14,7 @@ source "$(dirname "$0")/lib.sh"
 source_dir=$1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-install-deps.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 mkdir "$work/bin"
 stub() { # name body
   printf '#!/usr/bin/env bash\n%s\n' "$2" >"$work/bin/$1"

@@ -6,14 +6,16 @@
 # the time of configuring: SOURCE_DATE_EPOCH when it is set; the commit's time in a tarball
 # that git archive made; the last commit in a clone; noon UTC of the newest release in
 # CHANGELOG.md otherwise, also when the sources lie inside some other repository.
+# Without git, as in a package build from the release tarball, the cases that need no git are
+# checked, the tarball's with the time stamped as git archive stamps it.
 set -euo pipefail
 # shellcheck source=packaging/tests/lib.sh
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
-require_tools cmake git
+require_tools cmake
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-release-date.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 unset SOURCE_DATE_EPOCH
 
 release=$(sed -n 's/^## [^ ]* (\([0-9-]*\))$/\1/p' "$source_dir/CHANGELOG.md" | head -n 1)
@@ -23,7 +25,9 @@ noon=$(date -u -d "$release 12:00:00" +%s)
 sources() { # directory: what ReleaseDate.cmake reads, and a project that prints its result
   mkdir -p "$1/cmake"
   cp "$source_dir/CHANGELOG.md" "$source_dir/.gitattributes" "$1/"
-  cp "$source_dir/cmake/ReleaseDate.cmake" "$source_dir/cmake/source-date-epoch" "$1/cmake/"
+  cp "$source_dir/cmake/ReleaseDate.cmake" "$1/cmake/"
+  # Unstamped, as in a clone, also when the sources under test are a release tarball.
+  sed 's/^[0-9][0-9]*$/$Format:%ct$/' "$source_dir/cmake/source-date-epoch" >"$1/cmake/source-date-epoch"
   # shellcheck disable=SC2016 # CMake's variables, for CMake to expand
   printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(dated NONE)' \
     'include(cmake/ReleaseDate.cmake)' \
@@ -53,6 +57,15 @@ sources "$work/plain"
 expect "no git, no tarball stamp: CHANGELOG.md's newest release" "$noon" "$(dated "$work/plain")"
 expect "SOURCE_DATE_EPOCH set" 1500000000 "$(dated "$work/plain" SOURCE_DATE_EPOCH=1500000000)"
 
+# What git archive writes into the tarball's cmake/source-date-epoch (export-subst).
+sources "$work/stamped"
+sed -i 's/^\$Format:%ct\$$/1650000000/' "$work/stamped/cmake/source-date-epoch"
+expect "a tarball's stamped time, no git" 1650000000 "$(dated "$work/stamped")"
+
+if ! command -v git >/dev/null 2>&1; then
+  echo "git is not installed: the clone and git archive are not tried"
+  exit 0
+fi
 sources "$work/clone"
 commit "$work/clone" 1700000000
 expect "a clone: its last commit" 1700000000 "$(dated "$work/clone")"

@@ -16,7 +16,7 @@ scheme=${2:?usage: palette-contrast.sh path/to/loan light|dark|high-contrast}
 require_tools python3
 measure_script=$(dirname "${BASH_SOURCE[0]}")/text_contrast.py
 darker=/usr/share/qt6ct/colors/darker.conf
-[[ -f $darker ]] || fail "qt6ct's colour schemes are missing (the qt6ct package)"
+[[ -f $darker ]] || missing "qt6ct's colour schemes (the qt6ct package)"
 readonly MINIMUM=4.5
 
 # qt6ct's colour schemes list the palette's roles in QPalette's order: window text, button,

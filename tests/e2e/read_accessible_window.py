@@ -10,6 +10,8 @@ reader does, and prints what it finds as JSON. Usage:
                                        program's windows) and prints its role and name
   read_accessible_window.py type NAME TEXT  replaces the text of the box named NAME
   read_accessible_window.py focused    waits until a box has the focus and prints it
+  read_accessible_window.py focused-control NAME  waits until the control named NAME (a box or
+                                       a button) has the focus and prints it
 """
 import json
 import sys
@@ -126,6 +128,18 @@ def focused(app, timeout):
     sys.exit("no box has the focus on the accessibility bus")
 
 
+def focused_control(app, name, timeout):
+    wanted = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PUSH_BUTTON}
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for node in walk(app):
+            if node.getRole() in wanted and node.name == name and \
+                    node.getState().contains(pyatspi.STATE_FOCUSED):
+                return describe(node)
+        time.sleep(0.1)
+    sys.exit(f"the control {name!r} did not get the focus")
+
+
 def main():
     app = application(10)
     if sys.argv[1] == "controls":
@@ -134,6 +148,8 @@ def main():
         result = type_into(app, sys.argv[2], sys.argv[3], 10)
     elif sys.argv[1] == "focused":
         result = focused(app, 10)
+    elif sys.argv[1] == "focused-control":
+        result = focused_control(app, sys.argv[2], 10)
     elif sys.argv[1] == "press":
         result = press(app, sys.argv[2], 10)
     else:

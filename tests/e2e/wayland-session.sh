@@ -99,38 +99,54 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
   local i
   for ((i = 0; i < 100; i++)); do
     DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$SESSION_DIR/weston.log")
-    [[ -n $DISPLAY ]] && { export DISPLAY; return 0; }
+    [[ -n $DISPLAY ]] && { export DISPLAY; note_x_display "${DISPLAY#:}"; return 0; }
     sleep 0.1
   done
   fail "weston started no XWayland server within 10 s"
 }
 
-# sway refuses to run as root: it runs as nobody, in a runtime directory of its own, and names its
-# socket itself; the session's socket name leads there. Started last, so that $! is sway.
+# sway refuses to run as root: as root it runs as nobody, in a runtime directory of its own, and
+# names its socket itself; the session's socket name leads there. Started last, so that $! is sway.
 start_sway() { # output scale
-  require_tools sway swaymsg setpriv
-  local runtime=$SESSION_DIR/sway-runtime i socket pid
+  require_tools sway swaymsg
+  local runtime=$SESSION_DIR/sway-runtime i socket pid as_user=()
   chmod 711 "$SESSION_DIR"
   mkdir -m 700 "$runtime"
-  chown nobody: "$runtime"
+  if (($(id -u) == 0)); then
+    require_tools setpriv
+    chown nobody: "$runtime"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
   export SWAYSOCK=$runtime/ipc.sock
   printf 'xwayland disable\noutput HEADLESS-1 resolution 1024x768 scale %s\n' "$1" \
     >"$SESSION_DIR/sway.config"
   chmod 644 "$SESSION_DIR/sway.config"
-  setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin \
+  "${as_user[@]}" env -i PATH=/usr/bin:/bin \
     HOME=/nonexistent XDG_RUNTIME_DIR="$runtime" SWAYSOCK="$SWAYSOCK" WLR_BACKENDS=headless \
     WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$SESSION_DIR/sway.config" >"$SESSION_DIR/sway.log" 2>&1 &
   pid=$!
+  local ready=0
   for ((i = 0; i < 600; i++)); do
     for socket in "$runtime"/wayland-[0-9]; do
-      [[ -S $socket && -S $SWAYSOCK ]] && { ln -s "$socket" "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME"; return 0; }
+      [[ -S $socket && -S $SWAYSOCK ]] && { ready=1; break 2; }
     done
     alive "$pid" || fail "sway exited at start"
     sleep 0.05
   done
-  kill "$pid" 2>/dev/null
-  fail "sway opened no sockets within 30 s"
+  ((ready)) || { kill "$pid" 2>/dev/null; fail "sway opened no sockets within 30 s"; }
+  # The program is started once sway shows its output at the scale, which sway tells over its
+  # IPC once it is set up, not merely once its sockets exist: a window that sway maps while it
+  # has no output yet finds no workspace, and its connection is cut.
+  for ((i = 0; i < 600; i++)); do
+    [[ $(timeout 5 swaymsg -r -t get_outputs 2>/dev/null | /usr/bin/python3 -c 'import json, sys
+print(any(o.get("active") and o.get("scale") == float(sys.argv[1]) for o in json.load(sys.stdin)))' \
+      "$1" 2>/dev/null) == True ]] && break
+    alive "$pid" || fail "sway exited at start"
+    sleep 0.05
+  done
+  ((i < 600)) || fail "sway showed no output at scale $1 within 30 s: $(timeout 5 swaymsg -t get_outputs 2>&1)"
+  ln -s "$socket" "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME"
 }
 
 # Starts the program with the platform choice left to it, its protocol traffic on stderr; the
@@ -141,6 +157,7 @@ start_loan_wayland() { # binary
   [[ -n ${DISPLAY:-} && ${XWAYLAND:-0} == 1 ]] && hide=()
   env "${hide[@]}" WAYLAND_DEBUG=client "$1" >"$SESSION_DIR/loan.log" 2>"$SESSION_DIR/protocol.log" &
   loan_pid=$!
+  keep_process "$loan_pid"
 }
 
 # Protocol requests the program sent and events it received, "object@id.message(arguments)",
@@ -168,29 +185,53 @@ wait_request() { # regex seconds
   fail "the program did not send '$1' within $2 s"
 }
 
-# Waits until the program draws at the output's scale: it says so with the buffer scale
-# (wl_surface.set_buffer_scale, the scale rounded up), or, where the compositor offers fractional
-# scales (Qt 6.8 on sway, KWin and mutter), it makes a buffer of scale times the size it gives a
+# Whether the program drew at the scale: it says so with the buffer scale (wl_surface.
+# set_buffer_scale, the scale rounded up), or, where the compositor offers fractional scales
+# (Qt 6.8 on sway, KWin and mutter), it makes a buffer of scale times the size it gives a
 # surface's viewport, to the pixel.
+drew_at_scale() { # scale
+  requests | awk -v s="$1" -F '[(), ]+' '
+    function near(a, b) { return a - b < 1 && b - a < 1 }
+    BEGIN { whole = int(s); if (whole < s) whole++ }
+    $1 ~ /^wl_surface@[0-9]+\.set_buffer_scale$/ && $2 == whole { found = 1 }
+    $1 ~ /^wp_viewport@[0-9]+\.set_destination$/ { width[++viewports] = $2; height[viewports] = $3 }
+    $1 ~ /^wl_shm_pool@[0-9]+\.create_buffer$/ { bw[++buffers] = $6; bh[buffers] = $7 }
+    END {
+      for (i = 1; i <= viewports; i++)
+        for (j = 1; j <= buffers; j++)
+          if (near(bw[j], width[i] * s) && near(bh[j], height[i] * s)) found = 1
+      exit !found
+    }'
+}
+
+# The compositor's word on the scale, when it has given it: an output's scale, a surface's
+# preferred buffer scale (both the scale rounded up) or its fractional scale (in 120ths).
+scale_told() { # scale
+  events | awk -v s="$1" -F '[(), ]+' '
+    BEGIN { whole = int(s); if (whole < s) whole++; fraction = int(s * 120 + 0.5) }
+    ($1 ~ /^wl_output@[0-9]+\.scale$/ || $1 ~ /^wl_surface@[0-9]+\.preferred_buffer_scale$/) &&
+      $2 == whole || $1 ~ /^wp_fractional_scale_v1@[0-9]+\.preferred_scale$/ && $2 == fraction {
+      if (told == "") told = $0
+    }
+    END { if (told != "") print told }'
+}
+
+# Waits until the program draws at the output's scale, within `seconds` of the compositor's
+# telling it the scale, which a loaded compositor may do late: a compositor that says nothing and
+# a program that was told and draws nothing fail apart.
 wait_scaled_buffer() { # scale seconds
-  local end=$(($(now_ms) + $2 * 1000))
+  local told="" end=$(($(now_ms) + 3 * $2 * 1000))
   while (($(now_ms) < end)); do
-    requests | awk -v s="$1" -F '[(), ]+' '
-      function near(a, b) { return a - b < 1 && b - a < 1 }
-      BEGIN { whole = int(s); if (whole < s) whole++ }
-      $1 ~ /^wl_surface@[0-9]+\.set_buffer_scale$/ && $2 == whole { found = 1 }
-      $1 ~ /^wp_viewport@[0-9]+\.set_destination$/ { width[++viewports] = $2; height[viewports] = $3 }
-      $1 ~ /^wl_shm_pool@[0-9]+\.create_buffer$/ { bw[++buffers] = $6; bh[buffers] = $7 }
-      END {
-        for (i = 1; i <= viewports; i++)
-          for (j = 1; j <= buffers; j++)
-            if (near(bw[j], width[i] * s) && near(bh[j], height[i] * s)) found = 1
-        exit !found
-      }' && return 0
+    if [[ -z $told ]]; then
+      told=$(scale_told "$1")
+      [[ -n $told ]] && end=$(($(now_ms) + $2 * 1000))
+    fi
+    [[ -n $told ]] && drew_at_scale "$1" && return 0
     alive "$loan_pid" || fail "the program ended before it drew at scale $1"
     sleep 0.05
   done
-  fail "the program drew nothing at scale $1 within $2 s"
+  [[ -n $told ]] || fail "the compositor did not tell the program of the scale $1 within $((3 * $2)) s"
+  fail "the program drew nothing at scale $1 within $2 s of being told so by $told"
 }
 
 # The id of the xdg_toplevel whose title is exactly the text.
@@ -236,7 +277,7 @@ weston_failure_screenshot() {
   (cd "$SESSION_DIR" && timeout 10 weston-screenshooter) >/dev/null 2>&1 || return 0
   shot=$(ls -t "$SESSION_DIR"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
   [[ -n $shot ]] && mv "$shot" "$SESSION_DIR/failure-wayland.png" &&
-    log "screenshot of weston's output: $SESSION_DIR/failure-wayland.png"
+    log "screenshot of weston's output: $failure_dir/failure-wayland.png"
 }
 session_failure_hooks+=(weston_failure_screenshot)
 

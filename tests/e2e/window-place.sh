@@ -9,12 +9,16 @@
 # size in the hints), the window takes its fixed size back and draws exactly what it drew before.
 # shellcheck source=tests/support/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
+# shellcheck source=tests/support/session-bus.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session-bus.sh"
 
 binary=${1:?usage: window-place.sh path/to/loan screen-size Xft.dpi}
 export X_SCREEN_SIZE=${2:-1024x768}
 dpi=${3:-96}
 start_x
-[[ $dpi == 96 ]] || set_xft_dpi "$dpi"
+# Where the window's picture is compared, the program tells through the accessibility bus when
+# it has taken the keys that lead up to the picture.
+if [[ $dpi == 96 ]]; then start_session_bus; else set_xft_dpi "$dpi"; fi
 start_loan "$binary"
 win=$(wait_window '^Loan Calculator$' 10)
 wait_focus "$win" 10
@@ -69,6 +73,14 @@ if ((dpi != 96)); then
 fi
 type_text 10000
 keys Tab Tab Tab Tab
+# The fourth Tab reaches the Payment button; the program draws what it took before it answers.
+for ((i = 0; i < 100; i++)); do
+  focus=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/read_accessible_window.py" \
+    focused-control Payment) || fail "the Payment button did not get the focus: $focus"
+  [[ $focus == *'"role": "push button"'* ]] && break
+  sleep 0.05
+done
+[[ $focus == *'"role": "push button"'* ]] || fail "after four Tabs the focus is on $focus"
 timeout 10 import -window "$win" "$SESSION_DIR/before.png"
 timeout 5 wmctrl -i -r "$win" -e 0,100,100,400,400 || fail "wmctrl could not send the resize"
 # The window manager's size may come and go between two looks; the program's log of its own
@@ -87,7 +99,7 @@ for ((i = 0; i < 100; i++)); do
   [[ $differing == 0 ]] && break
   sleep 0.05
 done
-[[ $differing == 0 ]] || fail "after the forced resize $differing pixels differ from before (see $SESSION_DIR)"
+[[ $differing == 0 ]] || fail "after the forced resize $differing pixels differ from before (before.png, after.png in $failure_dir)"
 log "back at ${w}x$h, drawn as before"
 
 timeout 5 wmctrl -i -c "$win" || fail "wmctrl could not ask the window to close"

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # shellcheck shell=bash
-# Progress lines, failure, tool checks, clean-up and the deadline shared by every test script,
-# each line tagged with the name of the script that runs.
+# Progress lines, failure, skipping, tool checks and clean-up shared by every test script, each
+# line tagged with the name of the script that runs.
 [[ ${loan_common_loaded:-} == 1 ]] && return 0
 loan_common_loaded=1
 
@@ -15,14 +15,24 @@ fail() {
   exit 1
 }
 
+# A test whose tools are missing is skipped (exit code 77, CTest's SKIP_RETURN_CODE), not
+# failed, as in a package build that installs only what building needs; with
+# LOAN_TEST_REQUIRE_TOOLS=1, as where every tool should be there, it fails.
+skip() {
+  log "SKIP: $*"
+  exit 77
+}
+missing() { # what is missing
+  local why="missing $* (make test installs what the tests need: scripts/install-deps.sh run test)"
+  [[ ${LOAN_TEST_REQUIRE_TOOLS:-} == 1 ]] && fail "$why"
+  skip "$why"
+}
 require_tools() {
-  local missing=() tool
+  local absent=() tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    command -v "$tool" >/dev/null 2>&1 || absent+=("$tool")
   done
-  if ((${#missing[@]})); then
-    fail "missing tools: ${missing[*]} (make test installs them: scripts/install-deps.sh run test)"
-  fi
+  ((${#absent[@]} == 0)) || missing "tools: ${absent[*]}"
 }
 
 # Clean-up steps, run in the reverse order of their registration when the script ends, however
@@ -30,22 +40,38 @@ require_tools() {
 # through this too: bash would otherwise die of an untrapped signal without its EXIT trap.
 cleanups=()
 exit_status=0
+loan_main_pid=$BASHPID
 at_exit() { cleanups+=("$1"); }
 run_cleanups() {
   exit_status=$?
-  trap - EXIT
-  trap '' INT TERM HUP PIPE
+  builtin trap - EXIT
+  builtin trap '' INT TERM HUP PIPE
   set +e
   local i
   for ((i = ${#cleanups[@]} - 1; i >= 0; i--)); do eval "${cleanups[i]}"; done
-  stop_watchdog
+  # The supervisor removes the test's temporary folder; if it was killed, the script does.
+  if [[ -n ${LOAN_SUPERVISOR_DIR:-} && -d $LOAN_SUPERVISOR_DIR ]]; then
+    local parent=""
+    read -r _ _ _ parent _ <"/proc/$$/stat" 2>/dev/null
+    [[ $parent == "${LOAN_SUPERVISOR_PID:-}" ]] || rm -rf "$LOAN_SUPERVISOR_DIR"
+  fi
   exit "$exit_status"
 }
-trap run_cleanups EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-trap 'exit 141' PIPE
+# A script's own EXIT trap would replace the clean-up above: it becomes one more step of it.
+# Subshells, which do not inherit the EXIT trap, and other signals keep bash's own trap.
+trap() {
+  if [[ $BASHPID == "$loan_main_pid" && $# == 2 && $2 == EXIT && $1 != - ]]; then
+    at_exit "$1"
+  else
+    # shellcheck disable=SC2064 # the caller's words, as it wrote them
+    builtin trap "$@"
+  fi
+}
+builtin trap run_cleanups EXIT
+builtin trap 'exit 130' INT
+builtin trap 'exit 143' TERM
+builtin trap 'exit 129' HUP
+builtin trap 'exit 141' PIPE
 
 # Milliseconds of the realtime clock, for deadlines that hold however long each try takes.
 now_ms() {
@@ -53,76 +79,31 @@ now_ms() {
   echo $((10#$now / 1000))
 }
 
-descendants() { # pid: its children, their children and so on
-  local child
-  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-    printf '%s\n' "$child"
-    descendants "$child"
-  done
+# Under CTest each script runs below tests/support/supervise.cpp, which ends it on its deadline
+# and stops whatever it leaves running, however it ends. At the deadline the supervisor stops
+# what the script waits for, which would hold off its traps, but spares the servers named here,
+# so that the clean-up's failure report can still look at them.
+keep_process() { # pid
+  [[ -z ${LOAN_SUPERVISOR_KEEP:-} ]] || printf '%s\n' "$1" >>"$LOAN_SUPERVISOR_KEEP"
 }
 
-# Each test ends on its own deadline, LOAN_TEST_DEADLINE seconds after it starts (CTest sets
-# it below the test's TIMEOUT, whose SIGKILL no trap sees), so that its clean-up and its
-# diagnostics still run. At the deadline the watchdog stops what the script waits for, which
-# would hold off its traps, except the servers it keeps (keep_process), and sends the script
-# SIGTERM. If the script is still there 15 s later (LOAN_TEST_GRACE), the watchdog kills it and
-# everything it started, and removes the files named with remove_if_killed.
-watchdog_pid=""
-watchdog_list=""
-keep_process() { [[ -z $watchdog_list ]] || printf 'pid %s\n' "$1" >>"$watchdog_list"; }
-remove_if_killed() { [[ -z $watchdog_list ]] || printf 'file %s\n' "$@" >>"$watchdog_list"; }
-start_watchdog() { # seconds
-  local seconds=$1 grace=${LOAN_TEST_GRACE:-15} main=$$
-  watchdog_list=$(mktemp "${TMPDIR:-/tmp}/loan-watchdog.XXXXXX")
-  (
-    set +e
-    trap - EXIT INT HUP PIPE
-    self=$BASHPID sleeper=""
-    trap '[[ -n $sleeper ]] && kill "$sleeper" 2>/dev/null; exit 0' TERM
-    pause() {
-      sleep "$1" &
-      sleeper=$!
-      wait "$sleeper"
-      sleeper=""
-    }
-    pause "$seconds"
-    log "FAIL: the test's deadline of $seconds s has passed: stopping it"
-    kept=" $(sed -n 's/^pid //p' "$watchdog_list" | tr '\n' ' ') "
-    for child in $(ps -o pid= --ppid "$main"); do
-      [[ $child == "$self" || $kept == *" $child "* ]] && continue
-      # shellcheck disable=SC2046 # a list of pids
-      kill -TERM $(descendants "$child") "$child" 2>/dev/null
-    done
-    kill -TERM "$main" 2>/dev/null
-    pause "$grace"
-    kill -0 "$main" 2>/dev/null || exit 0
-    log "the test did not end $grace s after its deadline: killing it and what it started"
-    # Held still meanwhile, so that it starts nothing more; killed last, when its files are gone.
-    kill -STOP "$main" 2>/dev/null
-    # shellcheck disable=SC2046 # lists of pids
-    kill -KILL $(descendants "$main" | grep -vx "$self") 2>/dev/null
-    for pid in $kept; do
-      # shellcheck disable=SC2046
-      kill -KILL $(descendants "$pid") "$pid" 2>/dev/null
-    done
-    sed -n 's/^file //p' "$watchdog_list" | while read -r file; do rm -rf "$file"; done
-    rm -f "$watchdog_list"
-    kill -KILL "$main" 2>/dev/null
-  ) &
-  watchdog_pid=$!
+# An X server of the test's, on display `number`, for the supervisor to clean up after should
+# it be killed; and that clean-up: an X server killed outright leaves its socket, which nobody
+# listens on then, and its lock file where it made one.
+note_x_display() { # number
+  [[ -z ${LOAN_SUPERVISOR_DIR:-} ]] || printf '%s\n' "$1" >>"$LOAN_SUPERVISOR_DIR/x-displays"
 }
-stop_watchdog() {
-  if [[ -n $watchdog_pid ]]; then
-    kill -TERM "$watchdog_pid" 2>/dev/null
-    wait "$watchdog_pid" 2>/dev/null
-    watchdog_pid=""
+remove_dead_x_display() { # number server-pid
+  local socket=/tmp/.X11-unix/X$1 lock=/tmp/.X$1-lock
+  if [[ -S $socket ]] && ! grep -q " $socket\$" /proc/net/unix; then rm -f "$socket"; fi
+  if [[ -f $lock && $(tr -d ' ' <"$lock") == "$2" ]] && ! kill -0 "$2" 2>/dev/null; then
+    rm -f "$lock"
   fi
-  [[ -z $watchdog_list ]] || rm -f "$watchdog_list"
 }
-[[ -z ${LOAN_TEST_DEADLINE:-} ]] || start_watchdog "$LOAN_TEST_DEADLINE"
 
 # A Wayland compositor that takes connections at `socket` and never answers, stopped at exit.
 start_silent_compositor() { # socket
+  require_tools /usr/bin/python3
   /usr/bin/python3 -c 'import socket, sys
 server = socket.socket(socket.AF_UNIX)
 server.bind(sys.argv[1])

@@ -11,8 +11,8 @@ bus_launcher_pid=""
 
 start_session_bus() {
   require_tools dbus-daemon
-  [[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi2-core is not installed"
-  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+  [[ -x /usr/libexec/at-spi-bus-launcher ]] || missing "package: at-spi2-core"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing "package: python3-pyatspi"
   dbus-daemon --session --nofork --print-address=3 3>"$SESSION_DIR/bus" >"$SESSION_DIR/dbus.log" 2>&1 &
   dbus_pid=$!
   session_process "$dbus_pid"

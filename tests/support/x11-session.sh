@@ -17,7 +17,9 @@ shopt -s inherit_errexit
 # shellcheck source=tests/support/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/loan-x11.XXXXXX")
-remove_if_killed "$SESSION_DIR"
+# Where a failing session's logs and pictures stay: under CTest in the build tree
+# (LOAN_FAILURE_DIR), not in TMPDIR.
+failure_dir=${LOAN_FAILURE_DIR:-$SESSION_DIR}
 xvfb_pid=""
 x_display_number=""
 wm_pid=""
@@ -61,7 +63,7 @@ session_diagnostics() {
     log "windows at the time of failure:"
     timeout 5 wmctrl -lG >&2
     timeout 10 import -window root "$SESSION_DIR/failure.png" 2>/dev/null &&
-      log "screenshot: $SESSION_DIR/failure.png"
+      log "screenshot: $failure_dir/failure.png"
   fi
   local hook
   for hook in "${session_failure_hooks[@]}"; do "$hook"; done
@@ -71,16 +73,13 @@ session_diagnostics() {
     log "---- $(basename "$file") ----"
     tail -n 40 "$file" >&2
   done
-  # Under CTest the logs and pictures go to the build tree (LOAN_FAILURE_DIR), not to TMPDIR.
-  if [[ -n ${LOAN_FAILURE_DIR:-} ]]; then
-    rm -rf "$LOAN_FAILURE_DIR"
-    mkdir -p "$LOAN_FAILURE_DIR"
+  if [[ $failure_dir != "$SESSION_DIR" ]]; then
+    rm -rf "$failure_dir"
+    mkdir -p "$failure_dir"
     find "$SESSION_DIR" -maxdepth 1 -type f \( -name '*.log' -o -name '*.png' \) \
-      -exec cp -t "$LOAN_FAILURE_DIR" {} +
-    log "session files kept in $LOAN_FAILURE_DIR"
-  else
-    log "session files kept in $SESSION_DIR"
+      -exec cp -t "$failure_dir" {} +
   fi
+  log "session files kept in $failure_dir"
   if [[ -n $loan_pid ]] && ! alive "$loan_pid"; then
     wait "$loan_pid"
     log "the program had ended with exit code $?"
@@ -88,17 +87,16 @@ session_diagnostics() {
   fi
 }
 
+# A skipped test (exit code 77) has nothing to report.
+session_failed() { ((exit_status != 0 && exit_status != 77)); }
+
 session_cleanup() {
-  ((exit_status == 0)) || session_diagnostics
+  session_failed && session_diagnostics
   stop_process "$loan_pid"
   local i
   for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do stop_process "${session_pids[i]}"; done
-  # An X server that had to be killed leaves its lock file and socket behind.
-  if [[ -n $x_display_number && -n $xvfb_pid && -f /tmp/.X$x_display_number-lock ]] &&
-    [[ $(tr -d ' ' <"/tmp/.X$x_display_number-lock") == "$xvfb_pid" ]]; then
-    rm -f "/tmp/.X$x_display_number-lock" "/tmp/.X11-unix/X$x_display_number"
-  fi
-  ((exit_status == 0)) || [[ -n ${LOAN_FAILURE_DIR:-} ]] && rm -rf "$SESSION_DIR"
+  [[ -z $x_display_number ]] || remove_dead_x_display "$x_display_number" "$xvfb_pid"
+  if ! session_failed || [[ $failure_dir != "$SESSION_DIR" ]]; then rm -rf "$SESSION_DIR"; fi
 }
 at_exit session_cleanup
 
@@ -124,7 +122,7 @@ start_x() {
   done
   x_display_number=$(tr -dc '0-9' <"$display_file")
   [[ -n $x_display_number ]] || fail "Xvfb reported no display within 10 s"
-  remove_if_killed "/tmp/.X$x_display_number-lock" "/tmp/.X11-unix/X$x_display_number"
+  note_x_display "$x_display_number"
   export DISPLAY=:$x_display_number
 
   # The program writes amounts with the user's separators; the expected texts are the C locale's.
