@@ -148,13 +148,15 @@ start_loan_wayland() { # binary
 requests() { protocol_requests "$SESSION_DIR/protocol.log"; }
 events() { protocol_events "$SESSION_DIR/protocol.log"; }
 
-# What the program wrote to stderr besides its protocol log. Left out: Qt 6.8's warning
-# "qt.qpa.wayland.textinput: ...zwp_text_input_v3_leave(...) Got leave event for surface 0x0",
-# which Qt prints when mutter says the keyboard left a surface that Qt has already destroyed, as
-# when a window closes; nothing is lost then.
+# What the program wrote to stderr besides its protocol log. Left out, by their logging category
+# (Qt prints "category: text"), whatever the text says in a given Qt version: Qt's notices of
+# its own workings that the program can neither cause nor avoid. qt.qpa.wayland.textinput: Qt
+# 6.8 warns when mutter says the keyboard left a surface that Qt has already destroyed, as when
+# a window closes. qt.accessibility.atspi: Qt 6.11 notes D-Bus methods of the accessibility
+# bridge that it does not implement ("GetApplicationBusAddress") when the bus asks for them.
+qt_notice_categories='qt\.qpa\.wayland\.textinput|qt\.accessibility\.atspi'
 other_output() {
-  not_protocol_messages "$SESSION_DIR/protocol.log" |
-    grep -av '^qt\.qpa\.wayland\.textinput: .*zwp_text_input_v3_leave(.*) Got leave event for surface 0x0 ' || true
+  not_protocol_messages "$SESSION_DIR/protocol.log" | grep -avE "^($qt_notice_categories): " || true
 }
 
 # Waits until a request matching the extended regular expression was sent; prints the line.
