@@ -97,10 +97,14 @@ for locale in C de_DE fr_FR ar_EG he_IL; do
     fi
     click_client "$win" "$(scaled "$x")" "$(scaled "$y")"
     timeout 5 xdotool mousemove --sync 1000 740
-    # The result is there once the screen shows it: read until it does, within a deadline.
+    # The result is there once the screen shows it: read until it does, within a deadline. A
+    # known misreading comes back the same each time: once it has, twice, nothing will change.
+    seen=
     for ((i = 0; i < 20; i++)); do
+      previous=$seen
       seen=$(read_box "$win" "$box")
       [[ $(shape "$seen") == $(shape "$expected") ]] && break
+      [[ -n $seen && $seen == "$previous" ]] && known_misread "$name" && break
       sleep 0.1
     done
     if [[ $(shape "$seen") == $(shape "$expected") ]]; then
