@@ -44,7 +44,9 @@ read_box() { # window box
   timeout 10 import -window root \
     -crop "$(($(scaled "$w") - 2 * border))x$(($(scaled "$h") - 2 * border))+$((cx + $(scaled "$x") + border))+$((cy + $(scaled "$y") + border))" \
     +repage -colorspace gray -resize "$((300 * 96 / dpi))%" "$SESSION_DIR/box.png"
-  timeout 20 tesseract "$SESSION_DIR/box.png" - --psm 7 \
+  # One thread: tesseract's OpenMP threads wait for each other by spinning, and on cores that
+  # other tests keep busy one small picture then takes seconds instead of a fraction of one.
+  OMP_THREAD_LIMIT=1 timeout 20 tesseract "$SESSION_DIR/box.png" - --psm 7 \
     -c tessedit_char_whitelist="0123456789E.,'’" 2>/dev/null | head -n 1
 }
 
