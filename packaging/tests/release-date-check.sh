@@ -10,7 +10,7 @@ set -euo pipefail
 # shellcheck source=packaging/tests/lib.sh
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
-require_tools cmake git
+require_tools cmake
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/loan-release-date.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -53,6 +53,12 @@ sources "$work/plain"
 expect "no git, no tarball stamp: CHANGELOG.md's newest release" "$noon" "$(dated "$work/plain")"
 expect "SOURCE_DATE_EPOCH set" 1500000000 "$(dated "$work/plain" SOURCE_DATE_EPOCH=1500000000)"
 
+# Without git no clone can date a build (ReleaseDate.cmake looks for git), as in a
+# distribution's build from the release tarball, where git is not installed.
+if ! command -v git >/dev/null 2>&1; then
+  log "no git here: the cases of clones and of git's tarballs do not arise"
+  exit 0
+fi
 sources "$work/clone"
 commit "$work/clone" 1700000000
 expect "a clone: its last commit" 1700000000 "$(dated "$work/clone")"
