@@ -290,6 +290,7 @@ Forms ThousandsForms(std::string_view thousands, const Forms& decimal) {
     for (const std::string_view space : kSpaces) add(space);
   }
   if (thousands == kRightSingleQuotationMark) add("'");
+  if (thousands == "'") add(kRightSingleQuotationMark);
   if (thousands == kArabicThousandsSeparator) add(",");
   if (thousands == ",") add(kFullwidthComma);
   if (thousands == ".") add(kFullwidthFullStop);

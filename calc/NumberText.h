@@ -27,9 +27,10 @@ namespace calc {
 // 2 and a last group of 3 ("12,34,567"). Text with a byte that is no part of a UTF-8 character,
 // such as a lone surrogate's bytes, is never a number.
 // Look-alikes count for separators a keyboard lacks: any of the five spaces for a space-like
-// thousands separator, "'" for U+2019, "," for U+066C, "." for U+066B, and the full-width "，"
-// and "．" for "," and "."; never for the other setting. A number too small for a double reads as
-// zero of its sign.
+// thousands separator, "'" for U+2019 and U+2019 for "'" (Swiss grouping is either, as the locale
+// data has it, and texts copied from elsewhere have the other), "," for U+066C, "." for U+066B,
+// and the full-width "，" and "．" for "," and "."; never for the other setting. A number too
+// small for a double reads as zero of its sign.
 // Rejected (nullopt): anything else, including an empty or blank text, a lone sign or separator,
 // a badly grouped number ("1,5", "1,2345", "0,125"), infinity and NaN words, hexadecimal, currency
 // signs, and numbers beyond the range of a double.

@@ -6,6 +6,7 @@
 # Debian chroot, as on a new machine of that release:
 #   scripts/in-debian-chroot.sh trixie make test
 #   scripts/in-debian-chroot.sh bookworm make package
+#   scripts/in-debian-chroot.sh --aptopt='Acquire::Check-Valid-Until "false"' sid make test
 # The chroot is Debian's minbase with git and make, made with mmdebstrap from Debian's mirror;
 # everything else the command needs it installs itself, as the README's commands do. Only what
 # is committed is tested: the clone is of HEAD. The chroot is thrown away afterwards.
@@ -14,6 +15,12 @@
 # chroot as a tarball, made again when it is older than LOAN_CHROOT_MAX_AGE_DAYS (7). The
 # packages the command installs are not cached, so that every run installs them as a new
 # machine does.
+# Suites: the release itself and, for every release but unstable (sid), which has neither, its
+# -updates and -security suites.
+# --aptopt=OPTION (again for more): an apt option for making the chroot and for every apt-get in
+# it, kept in its /etc/apt/apt.conf.d; 'Acquire::Check-Valid-Until "false"' takes a mirror whose
+# Release files have expired by this machine's clock, as testing's and unstable's on a mirror
+# that lags behind.
 # Other settings: LOAN_CHROOT_MIRROR and LOAN_CHROOT_SECURITY_MIRROR (Debian's by default),
 # LOAN_CHROOT_WORKDIR (where the chroot is unpacked, ${TMPDIR:-/var/tmp} by default).
 # The locale (LANG, LC_*), TZ, TERM and CI are passed in; nothing else of the environment is.
@@ -50,9 +57,16 @@ if [[ ${1-} == --inside ]]; then
 fi
 
 usage() {
-  echo "usage: $0 RELEASE COMMAND [ARGUMENT...]   (RELEASE: bookworm, trixie, ...)" >&2
+  echo "usage: $0 [--aptopt=OPTION]... RELEASE COMMAND [ARGUMENT...]" >&2
+  echo "  RELEASE: bookworm, trixie, forky, sid, ...; OPTION: an apt option for the chroot, such as" >&2
+  echo "  --aptopt='Acquire::Check-Valid-Until \"false\"' where the mirror's Release files have expired" >&2
   exit 2
 }
+aptopts=()
+while [[ ${1-} == --aptopt=* ]]; do
+  aptopts+=("$1")
+  shift
+done
 (($# >= 2)) || usage
 release=$1
 shift
@@ -74,9 +88,12 @@ max_age=${LOAN_CHROOT_MAX_AGE_DAYS:-7}
 arch=$(dpkg --print-architecture)
 
 # shellcheck disable=SC2054  # --include takes a comma-separated list
-bootstrap=(mmdebstrap --quiet --variant=minbase --include=git,make --architectures="$arch" "$release")
-sources=("deb $mirror $release main" "deb $mirror $release-updates main"
-  "deb $security $release-security main")
+bootstrap=(mmdebstrap --quiet --variant=minbase --include=git,make --architectures="$arch" "${aptopts[@]}" "$release")
+sources=("deb $mirror $release main")
+case $release in
+  sid | unstable) ;;
+  *) sources+=("deb $mirror $release-updates main" "deb $security $release-security main") ;;
+esac
 # The tarball's name changes with the way it is made, so a change here makes a new one.
 key=$(printf '%s\n' "${bootstrap[@]}" "${sources[@]}" | sha256sum | cut -c1-12)
 tarball=$cache/$release-$arch-$key.tar

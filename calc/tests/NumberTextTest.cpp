@@ -239,6 +239,7 @@ const SeparatorsAsTyped kTypedSeparators[] = {
     {"Swiss apostrophe", ".", "\u2019", ".", "\u2019"},
     {"Swiss apostrophe typed as an ASCII one", ".", "\u2019", ".", "'"},
     {"ASCII apostrophe", ".", "'", ".", "'"},
+    {"ASCII apostrophe typed as the Swiss one", ".", "'", ".", "\u2019"},
     {"Arabic separators", "\u066B", "\u066C", "\u066B", "\u066C"},
     {"Arabic separators typed as a point and a comma", "\u066B", "\u066C", ".", ","},
     {"full-width point and comma", ".", ",", "\uFF0E", "\uFF0C"},
@@ -290,9 +291,10 @@ TEST(NumberText, LookAlikesCountOnlyForTheSeparatorTheyResemble) {
       {"1\u066C234", std::nullopt},
       {"1\u066B5", std::nullopt},
   });
-  // clang-format on
-  ExpectConversions(Separators(".", "'"), {{"1\u2019234", std::nullopt}});
-  // clang-format off
+  ExpectConversions(Separators(".", "'"), {
+      {"1\u2019234'567.5", 1234567.5},
+      {"1\u20195", std::nullopt},
+  });
   ExpectConversions(Separators(".", "\u2019"), {
       {"1'234\u2019567.5", 1234567.5},
       {"1'5", std::nullopt},

@@ -160,6 +160,7 @@ std::optional<double> ReferenceParse(std::string_view text, const NumberSeparato
     if (IsSpace(thousands))
       thousands_forms.insert(thousands_forms.end(), {U' ', 0xA0, 0x202F, 0x2009, 0x2007});
     if (thousands == 0x2019) thousands_forms.push_back(U'\'');
+    if (thousands == U'\'') thousands_forms.push_back(0x2019);
     if (thousands == 0x066C) thousands_forms.push_back(U',');
     if (thousands == U',') thousands_forms.push_back(0xFF0C);
     if (thousands == U'.') thousands_forms.push_back(0xFF0E);

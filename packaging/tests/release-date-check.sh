@@ -62,8 +62,10 @@ sources "$work/stamped"
 sed -i 's/^\$Format:%ct\$$/1650000000/' "$work/stamped/cmake/source-date-epoch"
 expect "a tarball's stamped time, no git" 1650000000 "$(dated "$work/stamped")"
 
+# Without git no clone can date a build (ReleaseDate.cmake looks for git), as in a
+# distribution's build from the release tarball, where git is not installed.
 if ! command -v git >/dev/null 2>&1; then
-  echo "git is not installed: the clone and git archive are not tried"
+  echo "no git here: the cases of clones and of git's tarballs do not arise"
   exit 0
 fi
 sources "$work/clone"

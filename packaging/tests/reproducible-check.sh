@@ -55,7 +55,7 @@ plain_cmake() { # sources build-directory out-directory
   (
     umask 077
     export LC_ALL=C TZ=America/St_Johns
-    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOAN_DEBIAN_BUILD_FLAGS=ON \
+    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOAN_DEBIAN_BUILD_FLAGS=ON -DBUILD_TESTING=OFF \
       >"$2.configure.log" 2>&1 || fail "configure of $1: $(tail -20 "$2.configure.log")"
     cmake --build "$2" -j "$jobs" >"$2.build.log" 2>&1 || fail "build of $1: $(tail -20 "$2.build.log")"
     cd "$2"

@@ -165,13 +165,13 @@ start_loan_wayland() { # binary
 requests() { protocol_requests "$SESSION_DIR/protocol.log"; }
 events() { protocol_events "$SESSION_DIR/protocol.log"; }
 
-# What the program wrote to stderr besides its protocol log. Left out: Qt 6.8's warning
-# "qt.qpa.wayland.textinput: ...zwp_text_input_v3_leave(...) Got leave event for surface 0x0",
-# which Qt prints when mutter says the keyboard left a surface that Qt has already destroyed, as
-# when a window closes; nothing is lost then.
+# What the program wrote to stderr besides its protocol log. Left out: Qt's own notices, known by
+# their logging category (Qt prints "qt.category: text"), whatever their text says in a given Qt
+# version, as Qt 6.8's qt.qpa.wayland.textinput warning when mutter says the keyboard left a
+# surface Qt has already destroyed, or Qt 6.11's qt.accessibility.atspi notes on D-Bus methods
+# its accessibility bridge lacks. They are Qt's account of its own workings, not the program's.
 other_output() {
-  not_protocol_messages "$SESSION_DIR/protocol.log" |
-    grep -av '^qt\.qpa\.wayland\.textinput: .*zwp_text_input_v3_leave(.*) Got leave event for surface 0x0 ' || true
+  not_protocol_messages "$SESSION_DIR/protocol.log" | grep -avE '^qt(\.[A-Za-z0-9_-]+)+: ' || true
 }
 
 # Waits until a request matching the extended regular expression was sent; prints the line.

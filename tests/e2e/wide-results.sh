@@ -47,7 +47,9 @@ read_box() { # window box
     +repage "$SESSION_DIR/box-shot.png"
   timeout 10 convert "$SESSION_DIR/box-shot.png" -colorspace gray -normalize \
     -resize "$((300 * 96 / dpi))%" "$SESSION_DIR/box.png"
-  timeout 20 tesseract "$SESSION_DIR/box.png" - --psm 7 \
+  # One thread: tesseract's OpenMP threads wait for each other by spinning, and on cores that
+  # other tests keep busy one small picture then takes seconds instead of a fraction of one.
+  OMP_THREAD_LIMIT=1 timeout 20 tesseract "$SESSION_DIR/box.png" - --psm 7 \
     -c tessedit_char_whitelist="0123456789E.,'’" 2>/dev/null | head -n 1
 }
 
@@ -100,10 +102,14 @@ for locale in C de_DE fr_FR ar_EG he_IL; do
     fi
     click_client "$win" "$(scaled "$x")" "$(scaled "$y")"
     timeout 5 xdotool mousemove --sync 1000 740
-    # The result is there once the screen shows it: read until it does, within a deadline.
+    # The result is there once the screen shows it: read until it does, within a deadline. A
+    # known misreading comes back the same each time: once it has, twice, nothing will change.
+    seen=
     for ((i = 0; i < 20; i++)); do
+      previous=$seen
       seen=$(read_box "$win" "$box")
       [[ $(shape "$seen") == $(shape "$expected") ]] && break
+      [[ -n $seen && $seen == "$previous" ]] && known_misread "$name" && break
       sleep 0.1
     done
     if [[ $(shape "$seen") == $(shape "$expected") ]]; then

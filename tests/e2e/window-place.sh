@@ -95,7 +95,9 @@ timeout 5 xprop -id "$win" _NET_WM_STATE | grep -qv FULLSCREEN || fail "the wind
 # The program draws after its size came back; wait until the picture equals the one before.
 for ((i = 0; i < 100; i++)); do
   timeout 10 import -window "$win" "$SESSION_DIR/after.png"
+  # ImageMagick 6 prints the count ("0"), 7.1.2 the count and its share of the picture ("0 (0)").
   differing=$(compare -metric AE "$SESSION_DIR/before.png" "$SESSION_DIR/after.png" null: 2>&1) || true
+  differing=${differing%% *}
   [[ $differing == 0 ]] && break
   sleep 0.05
 done

@@ -24,15 +24,20 @@ std::pair<std::string, std::string> LoadedFrom(const QLocale& locale) {
 
 struct LocaleCase {
   const char* environment_locale;
-  const char* decimal;
-  const char* thousands;
+  QLocale locale;  // what the name means to Qt
 };
 
-// What Qt's locale data gives for the conventions people actually use: French groups with a
-// narrow no-break space, Swiss German with a right single quotation mark.
+// The characters themselves are Qt's locale data, which changes between Qt versions (Swiss
+// German groups with U+2019 in Qt 6.4 and 6.8, with "'" in 6.11), so they are asked of the Qt
+// under test: what is checked here is that the program takes them from the environment.
+// The program, given the separators, accepts the other of the two Swiss forms (NumberText).
 const LocaleCase kLocales[] = {
-    {"en_US.UTF-8", ".", ","},      {"de_DE.UTF-8", ",", "."}, {"fr_FR.UTF-8", ",", "\u202F"},
-    {"de_CH.UTF-8", ".", "\u2019"}, {"C", ".", ","},           {"POSIX", ".", ","},
+    {"en_US.UTF-8", QLocale(QLocale::English, QLocale::UnitedStates)},
+    {"de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany)},
+    {"fr_FR.UTF-8", QLocale(QLocale::French, QLocale::France)},
+    {"de_CH.UTF-8", QLocale(QLocale::German, QLocale::Switzerland)},
+    {"C", QLocale::c()},
+    {"POSIX", QLocale::c()},
 };
 
 // The program reads the locale from the environment at start-up, so each case is a fresh process.
@@ -52,8 +57,8 @@ TEST(LoadSeparatorSettings, ReadsTheEnvironmentsLocale) {
       ASSERT_EQ(probe.exitCode(), 0);
       const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n');
       ASSERT_GE(lines.size(), 2);
-      EXPECT_EQ(lines[0].toStdString(), c.decimal);
-      EXPECT_EQ(lines[1].toStdString(), c.thousands);
+      EXPECT_EQ(lines[0].toStdString(), c.locale.decimalPoint().toStdString());
+      EXPECT_EQ(lines[1].toStdString(), c.locale.groupSeparator().toStdString());
     }
   }
 }
