@@ -9,9 +9,11 @@
 //       pixel ratio RATIO, in COLOUR on white, with a margin; for legibility measurements.
 //   loan-text-reference match BOX.png TEXT MIN MAX RATIO [OUT.png]
 //       Whether the ink of BOX.png (a box's face inside its border) is TEXT drawn whole at a
-//       size from MIN to MAX pixels, or the start of TEXT up to where a separator begins
-//       followed by an arrow at the right edge. Prints "whole SIZE" or "head SIZE SHOWN" and
-//       exits 0, or prints the nearest reading and exits 1. OUT.png gets the nearest reference.
+//       size from MIN to MAX pixels, or the start of TEXT up to where a separator begins (in a
+//       text without one, anywhere) followed by an arrow at the right edge. Prints "whole SIZE" or
+//       "head SIZE SHOWN" and exits 0, or prints the nearest reading and exits 1. OUT.png gets the
+//       nearest reference. The reference is drawn in the box's own text colour (its pixel farthest
+//       from the background), so that the antialiased edges that count as ink are the same.
 //
 // Ink is what differs clearly from the picture's most common colour; two inks match when their
 // bounding boxes have one size and at most a twentieth of their pixels differ (glyphs placed at
@@ -115,10 +117,8 @@ bool IsSeparator(QChar c) {
     case QChar::Punctuation_Other:
     case QChar::Punctuation_FinalQuote:
     case QChar::Punctuation_InitialQuote:
-    case QChar::Separator_Space:
-      return true;
-    default:
-      return false;
+    case QChar::Separator_Space: return true;
+    default: return false;
   }
 }
 
@@ -133,11 +133,22 @@ int Match(const QStringList& args) {
   const int low = args[2].toInt(), high = args[3].toInt();
   const qreal ratio = args[4].toDouble();
   const Ink shown = InkOf(box, box.rect());
+  const QColor base = Background(box);
+  QColor colour = Qt::black;
+  int farthest = -1;
+  for (int y = 0; y < box.height(); ++y) {
+    for (int x = 0; x < box.width(); ++x) {
+      const QColor c = box.pixelColor(x, y);
+      const int distance = std::abs(c.red() - base.red()) + std::abs(c.green() - base.green()) +
+                           std::abs(c.blue() - base.blue());
+      if (distance > farthest) farthest = distance, colour = c;
+    }
+  }
   QImage nearest;
   QString nearest_reading = QStringLiteral("nothing");
   int nearest_difference = std::numeric_limits<int>::max();
   const auto consider = [&](const QString& part, int size, const Ink& ink_shown) {
-    const QImage reference = Draw(part, size, 100, ratio, Qt::black);
+    const QImage reference = Draw(part, size, 100, ratio, colour);
     const Ink ink = InkOf(reference, reference.rect());
     const int difference = Differing(ink_shown, ink);
     if (difference < nearest_difference ||
@@ -171,9 +182,11 @@ int Match(const QStringList& args) {
   // A head: the ink left of the last run of ink, which must stand apart as the arrow does.
   if (const std::optional<int> arrow = LastRunStart(shown, 2 * qRound(ratio))) {
     Ink head = InkOf(box, QRect(shown.bounds.x(), 0, *arrow - 2 * qRound(ratio), box.height()));
+    // A text without separators may be cut between any two characters.
+    const bool any_cut = std::none_of(text.cbegin(), text.cend(), IsSeparator);
     for (int size = high; size >= low; --size) {
       for (int cut = static_cast<int>(text.size()) - 1; cut > 0; --cut) {
-        if (!IsSeparator(text[cut])) continue;
+        if (!any_cut && !IsSeparator(text[cut])) continue;
         if (consider(text.left(cut), size, head)) {
           out << "head " << size << " " << text.left(cut) << "\n";
           return done(0);
