@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -14,11 +15,13 @@
 #include <QTextLayout>
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QAccessibleAnnouncementEvent>
 #endif
 
+#include "HiddenText.h"
 #include "LengthLimit.h"
 #include "LocaleSettings.h"
 #include "Scaling.h"
@@ -33,22 +36,6 @@ constexpr int kTextMargin = 2;
 int PixelSizeOf(const QFont& font) {
   return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
-
-// The text laid out as QLineEdit lays out its own, so that positions in it match its caret's.
-struct LaidOutText {
-  LaidOutText(const QString& text, const QFont& font, Qt::LayoutDirection direction)
-      : layout(text, font) {
-    QTextOption option = layout.textOption();
-    option.setTextDirection(direction);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    line = layout.createLine();
-    layout.endLayout();
-  }
-  QTextLayout layout;
-  QTextLine line;
-};
 
 }  // namespace
 
@@ -118,20 +105,15 @@ void TEdit::Announce(const QString& text) {
 void TEdit::FitWrittenText() {
   QFont shown = declared_font_;
   if (!text().isEmpty() && !Fits(shown)) {
-    // Never smaller than most of the window's own text, the labels' size.
+    // Never smaller than the window's own text, the labels' size: below it tesseract misreads
+    // digits (scripts/measure-legibility.sh), and a narrower width reads worse than a smaller
+    // size, so the width stays. What that size cannot hold is shown in part.
     const QFont& window_font = parentWidget() != nullptr ? parentWidget()->font() : declared_font_;
     const int declared = PixelSizeOf(declared_font_);
-    const int floor = std::min(declared, std::max(1, MulDiv(PixelSizeOf(window_font), 4, 5)));
-    bool fits = false;
-    for (int size = declared - 1; size >= floor && !fits; --size) {
+    const int floor = std::min(declared, PixelSizeOf(window_font));
+    for (int size = declared - 1; size >= floor; --size) {
       shown.setPixelSize(size);
-      fits = Fits(shown);
-    }
-    constexpr int kStretchStep = 5;
-    for (int stretch = 100 - kStretchStep; stretch >= QFont::Condensed && !fits;
-         stretch -= kStretchStep) {
-      shown.setStretch(stretch);
-      fits = Fits(shown);
+      if (Fits(shown)) break;
     }
   }
   ShowFont(shown);
@@ -172,77 +154,81 @@ qreal TEdit::TextOrigin() const {
 
 TEdit::HiddenSides TEdit::Hidden() const {
   if (text().isEmpty()) return {};
-  const QRectF drawn = LaidOut().laid_out.line.naturalTextRect().translated(TextOrigin(), 0);
-  const QRect clip = TextClip();
-  return {.left = drawn.left() < clip.left() - 1, .right = drawn.right() > clip.right() + 2};
-}
-
-qreal TEdit::BoundaryWithin(qreal limit, bool from_left) const {
-  // Character boundaries lie in visual order along a number, so a binary search finds the one
-  // nearest to `limit` on the side of the visible text.
-  const QTextLine& line = LaidOut().laid_out.line;
+  const InkExtent ink = InkOf(LaidOut().laid_out);
   const qreal origin = TextOrigin();
-  const auto x = [&](int position) { return origin + line.cursorToX(position); };
-  const int length = static_cast<int>(text().size());
-  const bool increasing = x(length) >= x(0);
-  // The positions where the boundary stands inside `limit`, as a run at one end of 0..length.
-  const auto inside = [&](int position) {
-    return from_left ? x(position) >= limit : x(position) <= limit;
-  };
-  const bool run_at_end = increasing == from_left;
-  int low = 0;
-  int high = length;
-  while (low < high) {
-    const int middle = low + (high - low + (run_at_end ? 0 : 1)) / 2;
-    if (inside(middle)) {
-      run_at_end ? high = middle : low = middle;
-    } else {
-      run_at_end ? low = middle + 1 : high = middle - 1;
-    }
-  }
-  return inside(low) ? x(low) : limit;
+  const QRect clip = TextClip();
+  // A glyph's outline may end a little inside a pixel that antialiasing leaves blank.
+  const qreal slack = 0.25 / devicePixelRatioF();
+  return {.left = origin + ink.left<clip.left() - slack, .right = origin + ink.right> clip.right() +
+                  1 + slack};
 }
 
 void TEdit::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
   const HiddenSides hidden = Hidden();
   if (!hidden.left && !hidden.right) return;
-  // A solid arrow as tall as a digit, pointing out of the box at each side where the text goes
-  // on, and nothing of a character cut by the box's edge or the arrow between them.
+  // At each side where the text goes on, an arrow pointing out of the box, and nothing between
+  // it and the edge of what is shown: no character cut by the box's edge or the arrow, and,
+  // where the text has separators, no group cut either.
   const QRect clip = TextClip();
   const QFontMetrics metrics = fontMetrics();
   const int height = metrics.capHeight();
-  const int width = std::max(3, height * 2 / 3);
+  const int width = HiddenMarkWidth(height);
   constexpr int kGap = 2;
   const int baseline = clip.y() + (clip.height() - metrics.height() + 1) / 2 + metrics.ascent();
   const qreal caret = cursorRect().x() + 5;
+  const LaidOutText& laid_out = LaidOut().laid_out;
+  const qreal origin = TextOrigin();
+  const qreal ratio = devicePixelRatioF();
+  const int length = static_cast<int>(text().size());
+  const bool increasing = laid_out.line.cursorToX(length) >= laid_out.line.cursorToX(0);
+  // The shown text lies between the two arrows' places.
+  const int left_tip = clip.left() + 1;
+  const int right_tip = clip.right() - 1;
+  const qreal left_limit = hidden.left ? left_tip + (width - 1) + kGap : clip.left();
+  const qreal right_limit = hidden.right ? right_tip - (width - 1) - kGap : clip.right() + 1;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  const auto mark = [&](int outer, int direction) {
-    const int inner = outer - direction * (width - 1);
-    const qreal text_starts = BoundaryWithin(inner - direction * kGap, direction < 0);
+  const auto mark = [&](int tip, int direction) {
+    const bool from_left = direction < 0;
+    const Cut cut = CutWithin(laid_out, origin, from_left ? left_limit : right_limit,
+                              from_left ? right_limit : left_limit, from_left);
     // Where the caret stands in the arrow's place, it wins.
-    if (hasFocus() && (caret - text_starts) * direction >= 0) return;
+    if (hasFocus() && (caret - cut.x) * direction >= 0) return;
+    // Everything beyond the cut is covered; the shown glyph beside it, which may reach over
+    // the cut by its bearing, is drawn again where the cover went over it.
+    const int shown = increasing == (direction > 0) ? cut.position - 1 : cut.position;
+    const qreal from =
+        direction > 0 ? std::floor(cut.x * ratio) / ratio : std::ceil(cut.x * ratio) / ratio;
     const qreal edge = direction > 0 ? clip.right() + 1 : clip.left();
-    // The glyph that starts at the boundary may overhang it by its bearing; one pixel is kept.
-    const qreal clear_to = text_starts - direction * 1.0;
-    painter.fillRect(QRectF(QPointF(std::min(edge, clear_to), clip.top()),
-                            QPointF(std::max(edge, clear_to), clip.bottom() + 1)),
-                     palette().color(QPalette::Base));
-    const QPointF arrow[] = {{outer + direction * 0.5, baseline - height / 2.0},
-                             {inner - direction * 0.5, qreal(baseline - height)},
-                             {inner - direction * 0.5, qreal(baseline)}};
-    painter.setBrush(palette().color(QPalette::Text));
-    painter.drawPolygon(arrow, 3);
+    const QRectF cover(QPointF(std::min(edge, from), clip.top()),
+                       QPointF(std::max(edge, from), clip.bottom() + 1));
+    painter.fillRect(cover, palette().color(QPalette::Base));
+    if (shown >= 0 && shown < length) {
+      painter.save();
+      painter.setClipRect(cover);
+      painter.setPen(palette().color(QPalette::Text));
+      for (const QGlyphRun& run : laid_out.layout.glyphRuns(shown, 1))
+        painter.drawGlyphRun(QPointF(origin, baseline - laid_out.line.ascent()), run);
+      painter.restore();
+    }
+    DrawHiddenMark(painter, tip, direction, baseline, height, palette().color(QPalette::Text));
   };
-  if (hidden.left) mark(clip.left() + 1, -1);
-  if (hidden.right) mark(clip.right() - 1, +1);
+  if (hidden.left) mark(left_tip, -1);
+  if (hidden.right) mark(right_tip, +1);
 }
 
 void TEdit::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
   if (showing_written_text_) FitWrittenText();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A box the user has left shows its text from the start, as a written one does: scrolled to
+  // where the caret was, a long number would show only its last digits, a number of its own.
+  // Leaving the window keeps the caret, which coming back finds where it was.
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    setCursorPosition(0);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {

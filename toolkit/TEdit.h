@@ -21,11 +21,15 @@ namespace toolkit {
 // declared with.
 //
 // A text written by WriteText that is wider than the box is drawn in a smaller font, just small
-// enough to show it whole: first a smaller size, down to four fifths of the window's own text
-// size, then a condensed width, down to QFont::Condensed. Its height stays the declared font's.
-// A text that even the smallest font cannot show whole is drawn in that font from its first
-// character, with a mark at each side where part of it is hidden. Whatever the user does to
-// the text (typing, pasting, deleting) brings the declared font back; a text that fits keeps it.
+// enough to show it whole, but never smaller than the window's own text; its height stays the
+// declared font's. Whatever the user does to the text (typing, pasting, deleting) brings the
+// declared font back; a text that fits keeps it.
+//
+// A text that cannot be shown whole is shown from its first character once the user has left
+// the box (or a command wrote it), and the part shown ends where a separator of digit groups or
+// of decimals begins, so that every group shown is whole: "1,234,567 ▶" of "1,234,567.89". A
+// solid arrow marks each side where the text goes on, and no glyph is cut at either edge. While
+// the user edits, the box follows the caret as usual, with the same marks and cuts.
 // Where Qt can (6.8 and later), a written text is announced to screen readers with the box's
 // accessible name: "Payment: 888.49".
 //
@@ -63,6 +67,7 @@ class TEdit : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -77,7 +82,6 @@ class TEdit : public QLineEdit {
   bool Fits(const QFont& font) const;
   QRect TextClip() const;
   qreal TextOrigin() const;
-  qreal BoundaryWithin(qreal limit, bool from_left) const;
 
   // The shown text laid out for Hidden(), kept while text, font and direction stay the same: a
   // pasted text may be megabytes long, and the box is painted at every blink of its caret.

@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: The Loan authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the boxes show of their text: a result wider than its box from its first digit, and the
-// loan amount box reading right to left where the user's language does.
+// What the boxes show of their text: a result wider than its box whole where a legible size
+// holds it, from its first digit up to a separator where none does, and the loan amount box
+// reading right to left where the user's language does.
+#include <HiddenText.h>
 #include <LocaleSettings.h>
 #include <Scaling.h>
 #include <Separators.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +18,7 @@
 #include <optional>
 
 #include "InkMask.h"
+#include "ShownText.h"
 #include "WindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -116,7 +120,7 @@ QString InSeparatorsOf(QString text, const calc::NumberSeparators& separators) {
   return text.replace(u'.', u'\x1').replace(u',', thousands).replace(u'\x1', decimal);
 }
 
-// Results of 12, 14 and 19 characters: wider than their box in its declared font.
+// Results of 12 to 26 characters: wider than their box in its declared font.
 // clang-format off
 #define WIDE_RESULTS(locale, tag)                                                              \
   {tag "TwelveCharacters", locale, Command::Payment, u"617283.945"_s, u"1200"_s, u"1"_s, {}, \
@@ -124,7 +128,11 @@ QString InSeparatorsOf(QString text, const calc::NumberSeparators& separators) {
   {tag "FourteenCharacters", locale, Command::Loan, {}, u"1200"_s, u"1"_s, u"600000047.60"_s, \
    u"300,000,023.80"_s},                                                                       \
   {tag "NineteenCharacters", locale, Command::Payment, u"4442439433917085000"_s, u"1200"_s,  \
-   u"1"_s, {}, u"8.88487886783417E18"_s}
+   u"1"_s, {}, u"8.88487886783417E18"_s},                                                      \
+  {tag "TwentyFourCharacters", locale, Command::Payment, u"100000000000000000"_s, u"12"_s,   \
+   u"12"_s, {}, u"8,884,878,867,834,166.00"_s},                                                \
+  {tag "TwentySixCharacters", locale, Command::Loan, {}, u"12"_s, u"12"_s,                    \
+   u"10000000000000000"_s, u"112,550,774,734,846,368.00"_s}
 const WideResult kWideResults[] = {
     WIDE_RESULTS("C", "C"), WIDE_RESULTS("de_DE", "German"), WIDE_RESULTS("fr_FR", "French"),
     WIDE_RESULTS("ar_EG", "Arabic"), WIDE_RESULTS("he_IL", "Hebrew"),
@@ -157,7 +165,9 @@ class WideResultTest : public WindowTest, public testing::WithParamInterface<Wid
   toolkit::LanguageSupport saved_;
 };
 
-TEST_P(WideResultTest, IsShownWholeInItsBox) {
+// Shown whole where a size no smaller than the labels' text holds it; otherwise in that size
+// from its first digit up to where a separator begins, an arrow at the right, and never smaller.
+TEST_P(WideResultTest, IsShownWholeOrFromItsStartUpToASeparator) {
   const WideResult& c = GetParam();
   const calc::NumberSeparators separators = calc::CurrentSeparators();
   // Pasted: QTest types only what a Latin keyboard has.
@@ -181,19 +191,54 @@ TEST_P(WideResultTest, IsShownWholeInItsBox) {
   // In the box's own font the whole text takes more room than the box has: it would be cut.
   const ink::InkMask declared = InkOfWholeText(box, shown, box->DeclaredFont());
   ASSERT_GT(declared.bounds.width(), InkShownBy(box).bounds.width() + 2);
-
-  ExpectShowsWhole(box, shown, box->font());
   EXPECT_EQ(box->height(), height) << "the box keeps the height of its declared font";
-  // Still readable: no smaller than four fifths of the labels' text, judged on the digits' ink.
-  const QFont labels = form_->Label1->font();
-  QFont floor = labels;
-  floor.setPixelSize(toolkit::MulDiv(labels.pixelSize(), 4, 5));
-  EXPECT_GE(InkShownBy(box).bounds.height(), InkOfWholeText(box, shown, floor).bounds.height());
+  const int labels = form_->Label1->font().pixelSize();
+  EXPECT_GE(box->font().pixelSize(), labels) << "smaller than the labels' text";
+  EXPECT_EQ(box->font().stretch(), box->DeclaredFont().stretch()) << "narrowed";
+
+  const QString part = shown::ShownPart(box, shown);
+  ASSERT_FALSE(part.isEmpty()) << "the box shows no whole start of the text";
+  if (part == shown) {
+    EXPECT_FALSE(box->Hidden().left || box->Hidden().right);
+    EXPECT_FALSE(shown::EndsInArrow(box, true));
+  } else {
+    EXPECT_EQ(box->font().pixelSize(), labels) << "shown in part at a size that holds more";
+    EXPECT_TRUE(toolkit::IsCutPoint(shown, part.size()))
+        << "cut inside a group: " << part.toStdString();
+    EXPECT_TRUE(shown::EndsInArrow(box, true)) << part.toStdString();
+    EXPECT_TRUE(box->Hidden().right);
+  }
+  EXPECT_FALSE(shown::EndsInArrow(box, false));
+  if (c.shown.size() <= 12) {
+    EXPECT_EQ(part, shown) << "a short result is shown in part";
+  }
 
   // Typed into by hand, the box shows its declared font again.
   TypeInto(box, u"5"_s);
   form_->Button2->setFocus(Qt::TabFocusReason);
   ExpectShowsWhole(box, u"5"_s, box->DeclaredFont());
+}
+
+// A number typed too long for its box shows its first digits, not its last, once the user has
+// left the box with Tab or a command has run; copying it still gives all of it.
+TEST_F(WindowTest, TypedNumberTooLongShowsItsStartOnceLeft) {
+  const QString typed = u"31415926535897932384"_s;
+  TypeInto(form_->Edit1, typed);
+  QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+  ASSERT_TRUE(form_->Edit2->hasFocus());
+  EXPECT_TRUE(shown::ShownPart(form_->Edit1, typed).startsWith(u"3141592"));
+  EXPECT_TRUE(shown::EndsInArrow(form_->Edit1, true));
+  EXPECT_FALSE(shown::EndsInArrow(form_->Edit1, false));
+
+  TypeInto(form_->Edit2, u"12"_s);
+  TypeInto(form_->Edit3, u"12"_s);
+  TypeInto(form_->Edit4, typed);
+  Click(form_->Button3);
+  EXPECT_TRUE(shown::ShownPart(form_->Edit4, typed).startsWith(u"3141592"));
+  EXPECT_FALSE(shown::EndsInArrow(form_->Edit4, false));
+  form_->Edit4->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form_->Edit4, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(WideResults, WideResultTest, testing::ValuesIn(kWideResults),

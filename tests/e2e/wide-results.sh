@@ -2,25 +2,50 @@
 # SPDX-FileCopyrightText: The Loan authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Wide results in the real window, read back from the screen by OCR (tesseract): results of 12,
-# 14 and 19 characters, wider than their box in its declared font, under C, de_DE, fr_FR, ar_EG
-# and he_IL (the Loan Amount box reading right to left in the last two), must each be read whole
-# from the box's pixels: every digit, every separator, the exponent. With a second argument, at
-# that Xft.dpi (192 = scale 2); with a third, the window after each result is kept there as a
-# picture named after the locale, the command and the result.
+# Wide results in the real window, read back from the screen: results of 12 to 26 characters,
+# wider than their box in its declared font, and a typed number too long for its box, under C,
+# de_DE, fr_FR, ar_EG, fa_IR and he_IL (the Loan Amount box reading right to left in the last
+# three). Each box must show its text whole or, where no legible size holds it, from its first
+# digit up to where a separator begins, with an arrow at the right; a result never smaller
+# than the window's own text (11 px).
+#
+# What is shown is read only once the program has drawn it: the box's text is the result on the
+# accessibility bus, Qt's painting log (qt.widgets.painting) shows every change of the box
+# flushed to the screen, and a second question over the bus, which the program answers only once
+# that flush has returned, comes back. The picture is then compared with the result drawn in
+# the box's font by loan-text-reference; tesseract reads it as well, and its reading must match
+# where the digits and separators are Latin and the result is whole. Where it cannot read a case
+# (the Arabic separators), the case is named. Every box read is kept as box-LOCALE-NAME.png, and
+# after a failure with the logs in LOAN_FAILURE_DIR.
+#
+# Usage: wide-results.sh path/to/loan [Xft.dpi] [picture-directory] [path/to/loan-text-reference]
+# With an Xft.dpi, at that scale (192 = scale 2); with a picture directory, the window after each
+# result is kept there, named after the locale, the command and the result.
+here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=tests/support/x11-session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-session.sh"
+source "$here/../support/x11-session.sh"
+# shellcheck source=tests/support/session-bus.sh
+source "$here/../support/session-bus.sh"
 
-binary=${1:?usage: wide-results.sh path/to/loan [Xft.dpi] [picture-directory]}
+binary=${1:?usage: wide-results.sh path/to/loan [Xft.dpi] [picture-directory] [path/to/loan-text-reference]}
 dpi=${2:-96}
 pictures=${3:-}
+reference=${4:-$(dirname "$binary")/../tests/e2e/loan-text-reference}
+[[ -x $reference ]] || fail "no loan-text-reference at $reference"
 require_tools tesseract
+reader=(/usr/bin/python3 "$here/read_accessible_window.py")
 start_x
 [[ $dpi == 96 ]] || set_xft_dpi "$dpi"
+start_session_bus
 scaled() { echo $(($1 * dpi / 96)); }
+# Qt's own log of what it marks dirty and flushes to the screen.
+export QT_LOGGING_RULES=qt.widgets.painting=true
 
 # Design places (client area, 96 dpi): the boxes' rectangles and the buttons' middles.
 declare -A BOX=([Edit1]="10 37 89 24" [Edit2]="8 74 89 24" [Edit3]="7 114 89 25" [Edit4]="7 153 89 26")
+declare -A NAME=([Edit1]="Loan Amount" [Edit4]="Payment")
+declare -A FONT=([Edit1]=13 [Edit4]=16)
+readonly LABEL_FONT=11
 box_middle() { # box: "x y" in the scaled client area
   local x y w h
   read -r x y w h <<<"${BOX[$1]}"
@@ -35,90 +60,128 @@ type_into_box() { # window box text
   type_text "$3"
 }
 
-# What OCR makes of a box: its face inside the border, enlarged so that small glyphs read well,
-# its levels stretched so that red on a dark face (the result box's) reads as on a light one.
-read_box() { # window box
+box_text() { # accessible name: the box's text as the program reports it
+  "${reader[@]}" controls | /usr/bin/python3 -c 'import json, sys
+print(next(c["text"] for c in json.load(sys.stdin)
+           if c["name"] == sys.argv[1] and c["role"] in ("text", "entry")))' "$1"
+}
+
+# True once every change marked on the box after log line `since` has been flushed: the last
+# marking of the box is followed by a flush of the window.
+box_flushed() { # box since
+  awk -v box="name=\"$1\")" -v since="$2" 'NR > since && /qt.widgets.painting: Marking .* dirty with/ && index($0, box) { marked = NR }
+    NR > since && /qt.widgets.painting: Flushing/ { flushed = NR }
+    END { exit !(marked && flushed > marked) }' "$SESSION_DIR/loan.log"
+}
+
+# Waits until the program has drawn `expected` in the box: see the top of this file.
+wait_drawn() { # box expected since
+  local end=$(($(now_ms) + 20000)) text=""
+  while (($(now_ms) < end)); do
+    text=$(box_text "${NAME[$1]}") || fail "could not read the window over the accessibility bus"
+    [[ $text == "$2" ]] && box_flushed "$1" "$3" && break
+    sleep 0.05
+  done
+  [[ $text == "$2" ]] || fail "the ${NAME[$1]} box holds '$text', not '$2', after 20 s"
+  box_flushed "$1" "$3" || fail "the ${NAME[$1]} box was not drawn within 20 s of holding '$2'"
+  box_text "${NAME[$1]}" >/dev/null || fail "the program stopped answering on the accessibility bus"
+}
+
+# A box's face inside its border, from the screen.
+grab_box() { # window box file
   local cx cy x y w h border
   read -r cx cy _ _ < <(client_geometry "$1")
   read -r x y w h <<<"${BOX[$2]}"
   border=$(scaled 2)
   timeout 10 import -window root \
     -crop "$(($(scaled "$w") - 2 * border))x$(($(scaled "$h") - 2 * border))+$((cx + $(scaled "$x") + border))+$((cy + $(scaled "$y") + border))" \
-    +repage "$SESSION_DIR/box-shot.png"
-  timeout 10 convert "$SESSION_DIR/box-shot.png" -colorspace gray -normalize \
-    -resize "$((300 * 96 / dpi))%" "$SESSION_DIR/box.png"
-  # One thread: tesseract's OpenMP threads wait for each other by spinning, and on cores that
-  # other tests keep busy one small picture then takes seconds instead of a fraction of one.
-  OMP_THREAD_LIMIT=1 timeout 20 tesseract "$SESSION_DIR/box.png" - --psm 7 \
-    -c tessedit_char_whitelist="0123456789E.,'’" 2>/dev/null | head -n 1
+    +repage -strip "$3" || fail "could not take a picture of the screen"
+}
+
+# What OCR makes of a picture of a box, enlarged so that small glyphs read well, its levels
+# stretched so that red on a dark face (the result box's) reads as on a light one. One thread:
+# tesseract's OpenMP threads wait for each other by spinning, and on cores that other tests keep
+# busy one small picture then takes seconds instead of a fraction of one.
+ocr() { # file
+  timeout 10 convert "$1" -colorspace gray -normalize -resize "$((300 * 96 / dpi))%" "$1.ocr.png" &&
+    OMP_THREAD_LIMIT=1 timeout 20 tesseract "$1.ocr.png" - --psm 7 -c tessedit_char_whitelist="0123456789E.,'’" 2>/dev/null |
+    head -n 1
+  rm -f "$1.ocr.png"
 }
 
 # Compared as a reader compares: digits and the exponent's E as they are, any separator mark as
 # one, the blanks of a grouping left out (OCR sees a narrow space as one or none).
 shape() { sed -e 's/[[:space:]]//g; s/\xe2\x80\xaf//g' -e "s/[.,’'‘‚٫٬]/|/g" <<<"$1"; }
 
-# Name, command, loan amount, payment, result; "." and "," stand for the locale's separators.
+# Name, command, interest, months, loan amount, payment, the box read and what it holds; "." and
+# "," stand for the locale's separators. The last: a number typed into Payment, too long for it,
+# which once the command has run must show its first digits, not its last.
 cases=(
-  "12 Payment 617283.945 - 1,234,567.89"
-  "14 Loan - 600000047.60 300,000,023.80"
-  "19 Payment 4442439433917085000 - 8.88487886783417E18"
+  "12 Payment 1200 1 617283.945 - Edit4 1,234,567.89"
+  "14 Loan 1200 1 - 600000047.60 Edit1 300,000,023.80"
+  "19 Payment 1200 1 4442439433917085000 - Edit4 8.88487886783417E18"
+  "24 Payment 12 12 100000000000000000 - Edit4 8,884,878,867,834,166.00"
+  "26 Loan 12 12 - 10000000000000000 Edit1 112,550,774,734,846,368.00"
+  "typed Loan 12 12 - 31415926535897932384 Edit4 31415926535897932384"
 )
 failures=()
-# Known limitation: Liberation Sans 2 (Debian 13) overhangs by 5 to 6 px at these sizes, QLineEdit
-# keeps room for that, and the 19-character result is then condensed so far at scale 1 that
-# tesseract misreads it. It is drawn whole all the same (BoxDisplayTest compares its ink), so a
-# misreading of it there is reported as known, not as right and not as a failure.
-font_version=$(fc-query -f '%{fontversion}' "$(fc-match -f '%{file}' 'Liberation Sans')" 2>/dev/null || echo 0)
-known_misread() { # characters
-  [[ $1 == 19 && $dpi == 96 && ${font_version:-0} =~ ^[0-9]+$ ]] && ((font_version >= 2 * 65536))
-}
-for locale in C de_DE fr_FR ar_EG he_IL; do
+unread=()
+for locale in C de_DE fr_FR ar_EG fa_IR he_IL; do
   [[ $locale == C ]] && lc=C.UTF-8 || lc=$locale.UTF-8
   # Qt's separators, which the program writes and reads.
   case $locale in
-    C) decimal=. thousands=, ;;
+    C | he_IL) decimal=. thousands=, ;;
     de_DE) decimal=, thousands=. ;;
     fr_FR) decimal=, thousands=$'\u202f' ;;
-    ar_EG) decimal=$'\u066b' thousands=$'\u066c' ;;
-    he_IL) decimal=. thousands=, ;;
+    ar_EG | fa_IR) decimal=$'\u066b' thousands=$'\u066c' ;;
   esac
   in_locale() { local t=${1//,/$'\x01'}; t=${t//./$decimal}; echo "${t//$'\x01'/$thousands}"; }
   LC_ALL=$lc start_loan "$binary"
   win=$(wait_window '^Loan Calculator$' 10)
   wait_focus "$win" 10
   for c in "${cases[@]}"; do
-    read -r name command loan payment result <<<"$c"
+    read -r name command interest months loan payment box result <<<"$c"
     expected=$(in_locale "$result")
     read -r x y < <(echo "${RESET_BUTTON[@]}")
     click_client "$win" "$(scaled "$x")" "$(scaled "$y")"
     [[ $loan == - ]] || type_into_box "$win" Edit1 "$(in_locale "$loan")"
-    type_into_box "$win" Edit2 1200
-    type_into_box "$win" Edit3 1
+    type_into_box "$win" Edit2 "$interest"
+    type_into_box "$win" Edit3 "$months"
     [[ $payment == - ]] || type_into_box "$win" Edit4 "$(in_locale "$payment")"
     if [[ $command == Payment ]]; then
-      read -r x y < <(echo "${PAYMENT_BUTTON[@]}") && box=Edit4
+      read -r x y < <(echo "${PAYMENT_BUTTON[@]}")
     else
-      read -r x y < <(echo "${LOAN_BUTTON[@]}") && box=Edit1
+      read -r x y < <(echo "${LOAN_BUTTON[@]}")
     fi
+    since=$(wc -l <"$SESSION_DIR/loan.log")
     click_client "$win" "$(scaled "$x")" "$(scaled "$y")"
     timeout 5 xdotool mousemove --sync 1000 740
-    # The result is there once the screen shows it: read until it does, within a deadline. A
-    # known misreading comes back the same each time: once it has, twice, nothing will change.
-    seen=
-    for ((i = 0; i < 20; i++)); do
-      previous=$seen
-      seen=$(read_box "$win" "$box")
-      [[ $(shape "$seen") == $(shape "$expected") ]] && break
-      [[ -n $seen && $seen == "$previous" ]] && known_misread "$name" && break
-      sleep 0.1
-    done
-    if [[ $(shape "$seen") == $(shape "$expected") ]]; then
-      log "$locale, $name characters in $box: read '$seen' for '$expected'"
-    elif known_misread "$name"; then
-      log "KNOWN: $locale, $name characters in $box: OCR reads '$seen' where the box holds '$expected' (Liberation Sans $((font_version / 65536)))"
+    wait_drawn "$box" "$expected" "$since"
+    picture=$SESSION_DIR/box-$locale-$name.png
+    grab_box "$win" "$box" "$picture"
+    what="$locale, $name characters in ${NAME[$box]}"
+    [[ $name != typed ]] || what="$locale, a typed number in ${NAME[$box]}"
+    status=0
+    match=$("$reference" match "$picture" "$expected" "$LABEL_FONT" "${FONT[$box]}" "$((dpi / 96))" \
+      "$SESSION_DIR/reference-$locale-$name.png" 2>/dev/null) || status=$?
+    seen=$(ocr "$picture")
+    if ((status != 0)); then
+      failures+=("$what: the box is neither '$expected' whole nor its start up to a separator, in its font from $LABEL_FONT px: $match (box-$locale-$name.png)")
     else
-      failures+=("$locale, $name characters in $box: OCR reads '$seen' where the box holds '$expected'")
+      shown=$expected
+      [[ $match == head* ]] && shown=${match#head * }
+      log "$what: shows $match; OCR reads '$seen'"
+      if [[ $(shape "$seen") != $(shape "$shown") ]]; then
+        if [[ $match == whole* && $locale != ar_EG && $locale != fa_IR ]]; then
+          failures+=("$what: OCR reads '$seen' where the box shows '$shown' whole (box-$locale-$name.png)")
+        else
+          unread+=("$what: '$seen' for '$shown'")
+        fi
+      fi
     fi
+    [[ $name != 12 || $match == whole* ]] || failures+=("$what: the 12-character result is not shown whole: $match")
+    [[ $name != typed || $match == "head ${FONT[$box]} 3141592"* ]] ||
+      failures+=("$what: the typed number is not shown from its first digits in the declared font: $match")
     if [[ -n $pictures ]]; then
       mkdir -p "$pictures"
       read -r cx cy cw ch < <(client_geometry "$win")
@@ -129,5 +192,7 @@ for locale in C de_DE fr_FR ar_EG he_IL; do
   done
   timeout 5 wmctrl -i -c "$win" || fail "wmctrl could not ask the window to close"
   wait_exit 10
+  mv "$SESSION_DIR/loan.log" "$SESSION_DIR/loan-$locale.log"
 done
+for case in "${unread[@]}"; do log "OCR could not read $case; the reference drawing matches"; done
 ((${#failures[@]} == 0)) || fail "$(printf '%s\n' "${failures[@]}")"

@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: The Loan authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <HiddenText.h>
 #include <TEdit.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,9 +16,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "InkMask.h"
-
-using namespace Qt::StringLiterals;
+#include "ShownText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -84,8 +86,7 @@ TEST(TEdit, HeightIsALineOfItsFontAndEightBorderHeights) {
   EXPECT_EQ(box->height(), 50);
 }
 
-// A text that even the smallest font cannot show whole: the box shows as much of it as fits
-// and an arrow, apart from the text, on each side where the rest is hidden.
+// A text too wide for its box, in a box of the window's size and font.
 class HiddenTextTest : public testing::TestWithParam<Qt::LayoutDirection> {
  protected:
   void SetUp() override {
@@ -106,35 +107,21 @@ class HiddenTextTest : public testing::TestWithParam<Qt::LayoutDirection> {
     other_->setFocus(Qt::TabFocusReason);
   }
 
-  // The columns of the box's face, each with its count of pixels in the text's colour.
-  std::vector<int> InkColumns() const {
-    const QImage image = box_->grab().toImage();
-    const QColor text = box_->palette().color(QPalette::Text);
-    constexpr int kBorder = 1;
-    std::vector<int> columns;
-    for (int x = kBorder; x < image.width() - kBorder; ++x) {
-      int count = 0;
-      for (int y = kBorder; y < image.height() - kBorder; ++y)
-        count += ink::Distance(image.pixelColor(x, y), text) < 200;
-      columns.push_back(count);
-    }
-    return columns;
+  bool EndsInArrow(bool at_right) const { return shown::EndsInArrow(box_, at_right); }
+  QString ShownPart(const QString& text, bool from_end) const {
+    return shown::ShownPart(box_, text, from_end);
   }
 
-  // True when the ink at that end of `columns` is an arrow: it starts at a tip a pixel or two
-  // high, grows towards the text to nearly a digit's height, and stands apart from the text by
-  // at least two empty columns.
-  static bool EndsInArrow(std::vector<int> columns, bool at_right, int digit_height) {
-    if (at_right) std::reverse(columns.begin(), columns.end());
-    auto it = std::find_if(columns.begin(), columns.end(), [](int c) { return c > 0; });
-    if (it == columns.end() || *it > 3) return false;
-    int widest = 0;
-    for (; it != columns.end() && *it > 0; ++it) {
-      if (*it + 1 < widest) return false;
-      widest = std::max(widest, *it);
+  // Typed into the box, which keeps its own font for it, and left with Tab.
+  void TypeAndLeave(const QString& text) {
+    box_->setFocus(Qt::MouseFocusReason);
+    box_->selectAll();
+    for (const QChar c : text) {  // QTest types only what a Latin keyboard has
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(box_, &key);
     }
-    if (widest < digit_height * 2 / 3) return false;
-    return it + 2 <= columns.end() && *it == 0 && *(it + 1) == 0;
+    ASSERT_EQ(box_->text(), text);
+    other_->setFocus(Qt::TabFocusReason);
   }
 
   QWidget window_;
@@ -142,35 +129,114 @@ class HiddenTextTest : public testing::TestWithParam<Qt::LayoutDirection> {
   toolkit::TEdit* other_ = nullptr;
 };
 
-TEST_P(HiddenTextTest, MarksTheSideWhereTheTextGoesOn) {
-  // A number starts at the left also in a right-to-left line.
-  const QString text = u"999,999,999,999,999,872.00"_s;
-  box_->WriteText(text);
-  const int digit_height = QFontMetrics(box_->font()).capHeight();
-  std::vector<int> columns = InkColumns();
-  EXPECT_TRUE(EndsInArrow(columns, true, digit_height)) << "no arrow at the right";
-  EXPECT_FALSE(EndsInArrow(columns, false, digit_height)) << "an arrow at the left";
-  EXPECT_TRUE(box_->Hidden().right);
-  EXPECT_FALSE(box_->Hidden().left);
+// A number starts at the left also in a right-to-left line; what is shown of it ends where a
+// separator begins, so that no group is shown in part.
+TEST_P(HiddenTextTest, ShowsTheStartOfALongNumberUpToASeparator) {
+  struct Case {
+    const char* name;
+    QString text;
+  };
+  const Case cases[] = {
+      {"C", u"999,999,999,999,999,872.00"_s},
+      {"German", u"8.884.878.867.834.170,00"_s},
+      {"French", u"8\u202f884\u202f878\u202f867\u202f834\u202f170,00"_s},
+      {"Arabic", u"112\u066c550\u066c774\u066c734\u066c846\u066c368\u066b00"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TypeAndLeave(c.text);
+    EXPECT_TRUE(EndsInArrow(true)) << "no arrow at the right";
+    EXPECT_FALSE(EndsInArrow(false)) << "an arrow at the left";
+    EXPECT_TRUE(box_->Hidden().right);
+    EXPECT_FALSE(box_->Hidden().left);
+    const QString shown = ShownPart(c.text, false);
+    ASSERT_FALSE(shown.isEmpty()) << "what the box shows is no whole start of the text";
+    EXPECT_TRUE(toolkit::IsCutPoint(c.text, shown.size()))
+        << "cut inside a group: " << shown.toStdString();
+    EXPECT_GE(shown.size(), 4) << "the arrow and the cut leave too little";
+  }
+}
 
-  // Moving the caret to the end scrolls the start away: now the arrow stands at the left.
+// Scrolled by the caret to its end while the user edits it, the box shows the end from where a
+// separator begins, the arrow at the left; once the user has left it, its start again.
+TEST_P(HiddenTextTest, ShowsItsStartAgainOnceTheUserHasLeftIt) {
+  const QString text = u"999,999,999,999,999,872.00"_s;
+  TypeAndLeave(text);
   box_->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(box_, Qt::Key_End);
-  other_->setFocus(Qt::TabFocusReason);
-  columns = InkColumns();
-  EXPECT_TRUE(EndsInArrow(columns, false, digit_height)) << "no arrow at the left";
-  EXPECT_FALSE(EndsInArrow(columns, true, digit_height)) << "an arrow at the right";
+  // Another window taking the focus hides the caret and leaves the text where it was.
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(box_, &away);
+  EXPECT_EQ(box_->cursorPosition(), text.size());
+  EXPECT_TRUE(EndsInArrow(false)) << "no arrow at the left";
+  EXPECT_TRUE(box_->Hidden().left);
+  const QString end = ShownPart(text, true);
+  ASSERT_FALSE(end.isEmpty());
+  EXPECT_TRUE(toolkit::IsCutPoint(text, text.size() - end.size())) << end.toStdString();
 
-  // A text that fits has no arrow.
-  box_->WriteText(u"-999.00"_s);
-  columns = InkColumns();
-  EXPECT_FALSE(EndsInArrow(columns, false, digit_height));
-  EXPECT_FALSE(EndsInArrow(columns, true, digit_height));
+  other_->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(EndsInArrow(true)) << "no arrow at the right";
+  EXPECT_FALSE(EndsInArrow(false)) << "an arrow at the left";
+  EXPECT_TRUE(ShownPart(text, false).startsWith(u"999,"));
+  // The caret and the keys still reach all of it, and a copy gives all of it.
+  box_->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(box_, Qt::Key_End);
+  EXPECT_EQ(box_->cursorPosition(), text.size());
+  box_->selectAll();
+  EXPECT_EQ(box_->selectedText(), text);
+}
+
+// A typed number without separators, left with Tab, shows its first digits, not its last.
+TEST_P(HiddenTextTest, TypedNumberLeftWithTabShowsItsFirstDigits) {
+  const QString text = u"31415926535897932384"_s;
+  TypeAndLeave(text);
+  EXPECT_TRUE(EndsInArrow(true));
+  EXPECT_FALSE(EndsInArrow(false));
+  EXPECT_TRUE(ShownPart(text, false).startsWith(u"3141592"))
+      << ShownPart(text, false).toStdString();
+  EXPECT_EQ(box_->text(), text);
+}
+
+// Whatever the box's width, every glyph it shows is whole, and where the text goes on beyond
+// an edge an arrow marks that side: the box cuts nothing that a reader would not see is cut.
+TEST_P(HiddenTextTest, NoGlyphIsCutWithoutAnArrow) {
+  const QString text = u"1,234,567,368.00"_s;
+  TypeAndLeave(text);
+  const int fits = QFontMetrics(box_->font()).horizontalAdvance(text);
+  for (int width = fits - 6; width <= fits + 16; ++width) {
+    SCOPED_TRACE(width);
+    box_->resize(width, box_->height());
+    const QString shown = ShownPart(text, false);
+    EXPECT_FALSE(shown.isEmpty()) << "a glyph is cut";
+    EXPECT_EQ(shown != text, EndsInArrow(true)) << shown.toStdString();
+    EXPECT_EQ(shown != text, box_->Hidden().right);
+    EXPECT_FALSE(EndsInArrow(false));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadingOrders, HiddenTextTest,
                          testing::Values(Qt::LeftToRight, Qt::RightToLeft), [](const auto& info) {
                            return info.param == Qt::LeftToRight ? "LeftToRight" : "RightToLeft";
                          });
+
+// Where a box may cut a text it cannot show whole.
+TEST(TEdit, CutsOnlyWhereASeparatorBegins) {
+  struct Case {
+    QString text;
+    QList<int> cuts;
+  };
+  const Case cases[] = {
+      {u"1,234,567.89"_s, {1, 5, 9}},    {u"-1.234,5"_s, {2, 6}},
+      {u"8.88487886783417E18"_s, {1}},   {u"1\u202f234,00"_s, {1, 5}},
+      {u"1\u066c234\u066b00"_s, {1, 5}}, {u"1'234\u2019567"_s, {1, 5}},
+      {u"31415926535897932384"_s, {}},   {u"\u200e-\u200e12"_s, {}},
+  };
+  for (const Case& c : cases) {
+    QList<int> cuts;
+    for (int position = 0; position <= c.text.size(); ++position)
+      if (toolkit::IsCutPoint(c.text, position)) cuts.append(position);
+    EXPECT_EQ(cuts, c.cuts) << c.text.toStdString();
+  }
+}
 
 }  // namespace
