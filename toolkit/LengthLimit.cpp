@@ -63,8 +63,8 @@ class LengthLimit final : public QValidator {
   bool PasteKeyTooLong(const QKeyEvent& key) const {
     if (!key.matches(QKeySequence::Paste)) return false;
     // As in QLineEdit: under X11's key bindings Ctrl+Shift+Insert pastes the selection.
-    const bool selection = key.key() == Qt::Key_Insert &&
-                           key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool selection =
+        key.key() == Qt::Key_Insert && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
     return ClipboardTooLong(selection ? QClipboard::Selection : QClipboard::Clipboard);
   }
 

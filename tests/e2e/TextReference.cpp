@@ -72,7 +72,7 @@ Ink InkOf(const QImage& image, QRect area) {
 }
 
 QImage Draw(const QString& text, int pixels, int stretch, qreal ratio, const QColor& colour,
-           const QColor& face = Qt::white) {
+            const QColor& face = Qt::white) {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(pixels);
   font.setBold(true);
