@@ -13,7 +13,8 @@
 //       text without one, anywhere) followed by an arrow at the right edge. Prints "whole SIZE" or
 //       "head SIZE SHOWN" and exits 0, or prints the nearest reading and exits 1. OUT.png gets the
 //       nearest reference. The reference is drawn in the box's own text colour (its pixel farthest
-//       from the background), so that the antialiased edges that count as ink are the same.
+//       from the background) on the box's own face, so that the antialiased edges that count as
+//       ink are the same.
 //
 // Ink is what differs clearly from the picture's most common colour; two inks match when their
 // bounding boxes have one size and at most a twentieth of their pixels differ (glyphs placed at
@@ -70,7 +71,8 @@ Ink InkOf(const QImage& image, QRect area) {
   return ink;
 }
 
-QImage Draw(const QString& text, int pixels, int stretch, qreal ratio, const QColor& colour) {
+QImage Draw(const QString& text, int pixels, int stretch, qreal ratio, const QColor& colour,
+           const QColor& face = Qt::white) {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(pixels);
   font.setBold(true);
@@ -79,7 +81,7 @@ QImage Draw(const QString& text, int pixels, int stretch, qreal ratio, const QCo
   const QSizeF size(metrics.horizontalAdvance(text) + 16, metrics.height() + 8);
   QImage image((size * ratio).toSize(), QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
-  image.fill(Qt::white);
+  image.fill(face);
   QPainter painter(&image);
   painter.setFont(font);
   painter.setPen(colour);
@@ -148,7 +150,7 @@ int Match(const QStringList& args) {
   QString nearest_reading = QStringLiteral("nothing");
   int nearest_difference = std::numeric_limits<int>::max();
   const auto consider = [&](const QString& part, int size, const Ink& ink_shown) {
-    const QImage reference = Draw(part, size, 100, ratio, colour);
+    const QImage reference = Draw(part, size, 100, ratio, colour, base);
     const Ink ink = InkOf(reference, reference.rect());
     const int difference = Differing(ink_shown, ink);
     if (difference < nearest_difference ||
