@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: The Loan authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Runs the arithmetic benchmarks of a release build and prints the ratios the README quotes.
+# Runs the arithmetic benchmarks of a release build; prints the ratios in docs/performance.md.
 set -euo pipefail
 build=${1:-build/release}
 out=$(mktemp)
