@@ -172,9 +172,7 @@ TEST_F(WindowTest, TabCyclesThroughTheControlsBothWays) {
 }
 
 TEST_F(WindowTest, EnterInABoxComputesNothing) {
-  TypeInto(form_->Edit1, u"10000"_s);
-  TypeInto(form_->Edit2, u"12"_s);
-  TypeInto(form_->Edit3, u"12"_s);
+  TypeIntoBoxes({u"10000"_s, u"12"_s, u"12"_s});
   MessageBoxWatcher watcher;
   for (toolkit::TEdit* box : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4}) {
     box->setFocus(Qt::TabFocusReason);
