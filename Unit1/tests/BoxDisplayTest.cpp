@@ -13,7 +13,6 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QTest>
 #include <optional>
 
@@ -71,21 +70,7 @@ ink::InkMask InkShownBy(toolkit::TEdit* box) {
 
 // The whole of `text` drawn on its own in `font`, at the box's pixel density and reading order.
 ink::InkMask InkOfWholeText(toolkit::TEdit* box, const QString& text, const QFont& font) {
-  const qreal ratio = box->devicePixelRatioF();
-  const QFontMetrics metrics(font);
-  QImage image(QSize(metrics.horizontalAdvance(text) + 40, metrics.height() + 20) * ratio,
-               QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  const QColor base = box->palette().color(QPalette::Base);
-  image.fill(base);
-  {
-    QPainter painter(&image);
-    painter.setLayoutDirection(box->layoutDirection());
-    painter.setFont(font);
-    painter.setPen(box->palette().color(QPalette::Text));
-    painter.drawText(QPoint(20, 10 + metrics.ascent()), text);
-  }
-  return ink::InkMaskOf(image, base, image.rect());
+  return shown::InkOfText(box, text, font, 0, box->layoutDirection());
 }
 
 // The box shows `text` whole, glyph for glyph as the font draws it: no character cut off, none

@@ -85,11 +85,20 @@ void WindowTest::PasteInto(toolkit::TEdit* box, const QString& text) {
   QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
-void WindowTest::TypeIntoBoxes(std::initializer_list<QString> texts) const {
+void WindowTest::FillBoxes(std::initializer_list<QString> texts,
+                           void (*fill)(toolkit::TEdit* box, const QString& text)) const {
   toolkit::TEdit* const boxes[] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4};
   ASSERT_LE(texts.size(), std::size(boxes));
   auto box = std::begin(boxes);
-  for (const QString& text : texts) TypeInto(*box++, text);
+  for (const QString& text : texts) fill(*box++, text);
+}
+
+void WindowTest::TypeIntoBoxes(std::initializer_list<QString> texts) const {
+  FillBoxes(texts, TypeInto);
+}
+
+void WindowTest::PresetBoxes(std::initializer_list<QString> texts) const {
+  FillBoxes(texts, Preset);
 }
 
 void WindowTest::TypeAndClick(std::initializer_list<QString> texts, QWidget* button) const {
