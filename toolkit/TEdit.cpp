@@ -6,16 +6,13 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QtGlobal>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QAccessibleAnnouncementEvent>
@@ -39,28 +36,7 @@ int PixelSizeOf(const QFont& font) {
 
 }  // namespace
 
-struct TEdit::Layout {
-  Layout(const QString& text, const QFont& font, Qt::LayoutDirection direction)
-      : text(text), font(font), direction(direction), laid_out(text, font, direction) {}
-  QString text;
-  QFont font;
-  Qt::LayoutDirection direction;
-  LaidOutText laid_out;
-};
-
 TEdit::~TEdit() = default;
-
-const TEdit::Layout& TEdit::LaidOut() const {
-  const Qt::LayoutDirection direction =
-      layoutDirection() == Qt::RightToLeft || text().isRightToLeft() ? Qt::RightToLeft
-                                                                     : Qt::LeftToRight;
-  if (layout_ == nullptr || layout_->text != text() || layout_->font != font() ||
-      layout_->direction != direction) {
-    layout_.reset();  // the old layout's memory goes before the new one is made
-    layout_ = std::make_unique<Layout>(text(), font(), direction);
-  }
-  return *layout_;
-}
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), declared_font_(font()) {
   setMaxLength(std::numeric_limits<int>::max());
@@ -147,74 +123,16 @@ bool TEdit::Fits(const QFont& font) const {
   return used <= TextRoom();
 }
 
-qreal TEdit::TextOrigin() const {
+qreal TEdit::CaretX() const {
   // The caret rectangle stands five pixels left of the caret's own position in the text.
-  return cursorRect().x() + 5 - LaidOut().laid_out.line.cursorToX(cursorPosition());
+  return cursorRect().x() + 5;
 }
 
-TEdit::HiddenSides TEdit::Hidden() const {
-  if (text().isEmpty()) return {};
-  const InkExtent ink = InkOf(LaidOut().laid_out);
-  const qreal origin = TextOrigin();
-  const QRect clip = TextClip();
-  // A glyph's outline may end a little inside a pixel that antialiasing leaves blank.
-  const qreal slack = 0.25 / devicePixelRatioF();
-  return {.left = origin + ink.left<clip.left() - slack, .right = origin + ink.right> clip.right() +
-                  1 + slack};
-}
+TEdit::HiddenSides TEdit::Hidden() const { return partly_shown_.Hidden(TextClip(), CaretX()); }
 
 void TEdit::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
-  const HiddenSides hidden = Hidden();
-  if (!hidden.left && !hidden.right) return;
-  // At each side where the text goes on, an arrow pointing out of the box, and nothing between
-  // it and the edge of what is shown: no character cut by the box's edge or the arrow, and,
-  // where the text has separators, no group cut either.
-  const QRect clip = TextClip();
-  const QFontMetrics metrics = fontMetrics();
-  const int height = metrics.capHeight();
-  const int width = HiddenMarkWidth(height);
-  constexpr int kGap = 2;
-  const int baseline = clip.y() + (clip.height() - metrics.height() + 1) / 2 + metrics.ascent();
-  const qreal caret = cursorRect().x() + 5;
-  const LaidOutText& laid_out = LaidOut().laid_out;
-  const qreal origin = TextOrigin();
-  const qreal ratio = devicePixelRatioF();
-  const int length = static_cast<int>(text().size());
-  const bool increasing = laid_out.line.cursorToX(length) >= laid_out.line.cursorToX(0);
-  // The shown text lies between the two arrows' places.
-  const int left_tip = clip.left() + 1;
-  const int right_tip = clip.right() - 1;
-  const qreal left_limit = hidden.left ? left_tip + (width - 1) + kGap : clip.left();
-  const qreal right_limit = hidden.right ? right_tip - (width - 1) - kGap : clip.right() + 1;
-  QPainter painter(this);
-  const auto mark = [&](int tip, int direction) {
-    const bool from_left = direction < 0;
-    const Cut cut = CutWithin(laid_out, origin, from_left ? left_limit : right_limit,
-                              from_left ? right_limit : left_limit, from_left);
-    // Where the caret stands in the arrow's place, it wins.
-    if (hasFocus() && (caret - cut.x) * direction >= 0) return;
-    // Everything beyond the cut is covered; the shown glyph beside it, which may reach over
-    // the cut by its bearing, is drawn again where the cover went over it.
-    const int shown = increasing == (direction > 0) ? cut.position - 1 : cut.position;
-    const qreal from =
-        direction > 0 ? std::floor(cut.x * ratio) / ratio : std::ceil(cut.x * ratio) / ratio;
-    const qreal edge = direction > 0 ? clip.right() + 1 : clip.left();
-    const QRectF cover(QPointF(std::min(edge, from), clip.top()),
-                       QPointF(std::max(edge, from), clip.bottom() + 1));
-    painter.fillRect(cover, palette().color(QPalette::Base));
-    if (shown >= 0 && shown < length) {
-      painter.save();
-      painter.setClipRect(cover);
-      painter.setPen(palette().color(QPalette::Text));
-      for (const QGlyphRun& run : laid_out.layout.glyphRuns(shown, 1))
-        painter.drawGlyphRun(QPointF(origin, baseline - laid_out.line.ascent()), run);
-      painter.restore();
-    }
-    DrawHiddenMark(painter, tip, direction, baseline, height, palette().color(QPalette::Text));
-  };
-  if (hidden.left) mark(left_tip, -1);
-  if (hidden.right) mark(right_tip, +1);
+  partly_shown_.MarkHiddenSides(TextClip(), CaretX());
 }
 
 void TEdit::resizeEvent(QResizeEvent* event) {

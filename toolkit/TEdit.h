@@ -4,7 +4,8 @@
 #pragma once
 
 #include <QLineEdit>
-#include <memory>
+
+#include "PartlyShownText.h"
 
 namespace toolkit {
 
@@ -59,10 +60,7 @@ class TEdit : public QLineEdit {
   // The font the box was given, which it shows unless a written text needs a smaller one.
   const QFont& DeclaredFont() const { return declared_font_; }
   // Whether part of the text is hidden on the box's left or right side; the box marks those sides.
-  struct HiddenSides {
-    bool left = false;
-    bool right = false;
-  };
+  using HiddenSides = toolkit::HiddenSides;
   HiddenSides Hidden() const;
 
  protected:
@@ -81,14 +79,9 @@ class TEdit : public QLineEdit {
   int TextRoom() const;
   bool Fits(const QFont& font) const;
   QRect TextClip() const;
-  qreal TextOrigin() const;
+  qreal CaretX() const;
 
-  // The shown text laid out for Hidden(), kept while text, font and direction stay the same: a
-  // pasted text may be megabytes long, and the box is painted at every blink of its caret.
-  struct Layout;
-  mutable std::unique_ptr<Layout> layout_;
-  const Layout& LaidOut() const;
-
+  PartlyShownText partly_shown_{*this};
   QFont declared_font_;
   bool showing_written_text_ = false;
   bool fitting_ = false;

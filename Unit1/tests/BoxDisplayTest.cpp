@@ -13,7 +13,6 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QTest>
 #include <optional>
 
@@ -71,21 +70,7 @@ ink::InkMask InkShownBy(toolkit::TEdit* box) {
 
 // The whole of `text` drawn on its own in `font`, at the box's pixel density and reading order.
 ink::InkMask InkOfWholeText(toolkit::TEdit* box, const QString& text, const QFont& font) {
-  const qreal ratio = box->devicePixelRatioF();
-  const QFontMetrics metrics(font);
-  QImage image(QSize(metrics.horizontalAdvance(text) + 40, metrics.height() + 20) * ratio,
-               QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  const QColor base = box->palette().color(QPalette::Base);
-  image.fill(base);
-  {
-    QPainter painter(&image);
-    painter.setLayoutDirection(box->layoutDirection());
-    painter.setFont(font);
-    painter.setPen(box->palette().color(QPalette::Text));
-    painter.drawText(QPoint(20, 10 + metrics.ascent()), text);
-  }
-  return ink::InkMaskOf(image, base, image.rect());
+  return shown::InkOfText(box, text, font, 0, box->layoutDirection());
 }
 
 // The box shows `text` whole, glyph for glyph as the font draws it: no character cut off, none
@@ -246,10 +231,7 @@ INSTANTIATE_TEST_SUITE_P(WideResults, WideResultTest, testing::ValuesIn(kWideRes
 
 // A result that fits is drawn exactly as before, in the box's declared font.
 TEST_F(WindowTest, ResultThatFitsKeepsTheDeclaredFont) {
-  TypeInto(form_->Edit1, u"10000"_s);
-  TypeInto(form_->Edit2, u"12"_s);
-  TypeInto(form_->Edit3, u"12"_s);
-  Click(form_->Button1);
+  TypeAndClick({u"10000"_s, u"12"_s, u"12"_s}, form_->Button1);
   ASSERT_EQ(form_->Edit4->text(), u"888.49");
   ExpectShowsWhole(form_->Edit4, u"888.49"_s, form_->Edit4->DeclaredFont());
   Click(form_->Button3);
@@ -260,10 +242,7 @@ TEST_F(WindowTest, ResultThatFitsKeepsTheDeclaredFont) {
 // A command writing the text the user typed by hand changes nothing on the screen: the typed
 // text keeps the declared font, even where it is too wide for it.
 TEST_F(WindowTest, WrittenResultEqualToTheTypedTextChangesNothingShown) {
-  TypeInto(form_->Edit1, u"617283.945"_s);
-  TypeInto(form_->Edit2, u"1200"_s);
-  TypeInto(form_->Edit3, u"1"_s);
-  TypeInto(form_->Edit4, u"1,234,567.89"_s);
+  TypeIntoBoxes({u"617283.945"_s, u"1200"_s, u"1"_s, u"1,234,567.89"_s});
   form_->Edit4->setCursorPosition(0);
   form_->Button1->setFocus(Qt::TabFocusReason);
   const QImage before = form_->Edit4->grab().toImage();
@@ -275,10 +254,7 @@ TEST_F(WindowTest, WrittenResultEqualToTheTypedTextChangesNothingShown) {
 // A command that writes a new text moves the caret to its start even where the user left it
 // elsewhere, and a text equal to the shown one keeps the caret where it was.
 TEST_F(WindowTest, WrittenResultPutsTheCaretAtItsStartOnlyWhenItChanges) {
-  TypeInto(form_->Edit1, u"10000"_s);
-  TypeInto(form_->Edit2, u"12"_s);
-  TypeInto(form_->Edit3, u"12"_s);
-  TypeInto(form_->Edit4, u"1234"_s);
+  TypeIntoBoxes({u"10000"_s, u"12"_s, u"12"_s, u"1234"_s});
   form_->Edit4->setSelection(1, 2);
   Click(form_->Button1);
   EXPECT_EQ(form_->Edit4->text(), u"888.49");

@@ -136,10 +136,8 @@ TEST_P(CommandsTest, ShowsResultOrTheOneMessage) {
   for (const Step& step : test_case.steps) {
     SCOPED_TRACE(testing::Message() << "step " << ++step_number);
     if (step.typed) {
-      TypeInto(form_->Edit1, step.typed->loan_amount);
-      TypeInto(form_->Edit2, step.typed->interest);
-      TypeInto(form_->Edit3, step.typed->months);
-      TypeInto(form_->Edit4, step.typed->payment);
+      const Boxes& typed = *step.typed;
+      TypeIntoBoxes({typed.loan_amount, typed.interest, typed.months, typed.payment});
     }
     QWidget* button = ButtonOf(step.command);
     {
@@ -171,11 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandsTest, testing::ValuesIn(kCases),
 
 // A command that fails after assigning some working values keeps those assignments.
 TEST_F(WindowTest, FailedPaymentKeepsTheTextsItCopied) {
-  TypeInto(form_->Edit1, u"10000"_s);
-  TypeInto(form_->Edit2, u"abc"_s);
-  TypeInto(form_->Edit3, u"12"_s);
   MessageBoxWatcher watcher;
-  Click(form_->Button1);
+  TypeAndClick({u"10000"_s, u"abc"_s, u"12"_s}, form_->Button1);
   ASSERT_EQ(watcher.Shown().size(), 1u);
   EXPECT_EQ(LoanAmount.AsText(), "10000");
   EXPECT_EQ(Interest.AsText(), "abc");
@@ -229,10 +224,7 @@ TEST_F(WindowTest, AForeignControlWordBetweenCommandsChangesNothingShown) {
     asm volatile("fldcw %0" : : "m"(control_word));
   };
   // An amount large enough that every digit shown depends on the full precision.
-  TypeInto(form_->Edit1, u"1000000000000000"_s);
-  TypeInto(form_->Edit2, u"12"_s);
-  TypeInto(form_->Edit3, u"12"_s);
-  Click(form_->Button1);
+  TypeAndClick({u"1000000000000000"_s, u"12"_s, u"12"_s}, form_->Button1);
   const QString clean = form_->Edit4->text();
   ASSERT_EQ(clean.size(), 21) << clean.toStdString();  // "88,848,788,678,341.6x"
 

@@ -155,11 +155,8 @@ class CopiedTextTest : public WindowTest, public testing::WithParamInterface<Cop
 
 TEST_P(CopiedTextTest, CommandCopiesTheBoxTextAsUtf8) {
   const CopiedCase& c = GetParam();
-  Preset(form_->Edit1, u"10000"_s);
-  Preset(form_->Edit2, u"12"_s);
-  Preset(form_->Edit3, c.months);
+  PresetBoxes({u"10000"_s, u"12"_s, c.months, u"before"_s});
   ASSERT_EQ(form_->Edit3->text(), c.months);
-  Preset(form_->Edit4, u"before"_s);
   {
     MessageBoxWatcher watcher;
     Click(form_->Button1);

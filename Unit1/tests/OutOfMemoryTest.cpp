@@ -72,10 +72,7 @@ TEST_F(WindowTest, RunningOutOfMemoryShowsTheOneMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Preset(form_->Edit1, u"10000"_s);
-    Preset(form_->Edit2, u"12"_s);
-    Preset(form_->Edit3, u"12"_s);
-    Preset(form_->Edit4, u"888.49"_s);
+    PresetBoxes({u"10000"_s, u"12"_s, u"12"_s, u"888.49"_s});
     Preset(c.long_box, c.long_text);
     Preset(c.written, u"before"_s);
     {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <iterator>
 #include <utility>
 
 MessageBoxWatcher::MessageBoxWatcher(Dismiss dismiss, Inspect inspect)
@@ -82,6 +83,27 @@ void WindowTest::PasteInto(toolkit::TEdit* box, const QString& text) {
   QTest::mouseClick(box, Qt::LeftButton);
   QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+void WindowTest::FillBoxes(std::initializer_list<QString> texts,
+                           void (*fill)(toolkit::TEdit* box, const QString& text)) const {
+  toolkit::TEdit* const boxes[] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4};
+  ASSERT_LE(texts.size(), std::size(boxes));
+  auto box = std::begin(boxes);
+  for (const QString& text : texts) fill(*box++, text);
+}
+
+void WindowTest::TypeIntoBoxes(std::initializer_list<QString> texts) const {
+  FillBoxes(texts, TypeInto);
+}
+
+void WindowTest::PresetBoxes(std::initializer_list<QString> texts) const {
+  FillBoxes(texts, Preset);
+}
+
+void WindowTest::TypeAndClick(std::initializer_list<QString> texts, QWidget* button) const {
+  TypeIntoBoxes(texts);
+  Click(button);
 }
 
 void WindowTest::Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }

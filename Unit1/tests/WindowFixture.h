@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -58,9 +59,20 @@ class WindowTest : public testing::Test {
   static void TypeInto(toolkit::TEdit* box, const QString& text);
   // Puts `text` into `box` through the clipboard, as a paste.
   static void PasteInto(toolkit::TEdit* box, const QString& text);
+  // Types `texts` into the boxes in the window's order (loan amount, interest, months, payment),
+  // one text a box from the first on, each as TypeInto does; the boxes after them keep theirs.
+  void TypeIntoBoxes(std::initializer_list<QString> texts) const;
+  // Leaves `texts` in the boxes in the same order as Preset does.
+  void PresetBoxes(std::initializer_list<QString> texts) const;
+  // Types `texts` as TypeIntoBoxes does, then clicks `button`.
+  void TypeAndClick(std::initializer_list<QString> texts, QWidget* button) const;
   static void Click(QWidget* button);
   static void PressSpaceOn(QWidget* button);
   static void ResetWorkingValues();
 
   std::unique_ptr<TForm1> form_;
+
+ private:
+  void FillBoxes(std::initializer_list<QString> texts,
+                 void (*fill)(toolkit::TEdit* box, const QString& text)) const;
 };

@@ -172,9 +172,7 @@ TEST_F(WindowTest, TabCyclesThroughTheControlsBothWays) {
 }
 
 TEST_F(WindowTest, EnterInABoxComputesNothing) {
-  TypeInto(form_->Edit1, u"10000"_s);
-  TypeInto(form_->Edit2, u"12"_s);
-  TypeInto(form_->Edit3, u"12"_s);
+  TypeIntoBoxes({u"10000"_s, u"12"_s, u"12"_s});
   MessageBoxWatcher watcher;
   for (toolkit::TEdit* box : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4}) {
     box->setFocus(Qt::TabFocusReason);
@@ -198,9 +196,7 @@ TEST_F(WindowTest, ArrowKeysMoveBetweenButtonsAndEnterClicks) {
   QTest::keyClick(form_->Button2, Qt::Key_Left);
   EXPECT_EQ(QApplication::focusWidget(), form_->Button1);
 
-  Preset(form_->Edit1, u"10000"_s);
-  Preset(form_->Edit2, u"12"_s);
-  Preset(form_->Edit3, u"12"_s);
+  PresetBoxes({u"10000"_s, u"12"_s, u"12"_s});
   QTest::keyClick(form_->Button1, Qt::Key_Return);
   EXPECT_EQ(form_->Edit4->text(), u"888.49");
   form_->Button2->setFocus(Qt::TabFocusReason);

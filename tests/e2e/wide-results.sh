@@ -18,7 +18,7 @@
 # (the Arabic separators), the case is named. Every box read is kept as box-LOCALE-NAME.png, and
 # after a failure with the logs in LOAN_FAILURE_DIR.
 #
-# Usage: wide-results.sh path/to/loan [Xft.dpi] [picture-directory] [path/to/loan-text-reference]
+# Usage: wide-results.sh path/to/loan [Xft.dpi] [path/to/loan-text-reference] [picture-directory]
 # With an Xft.dpi, at that scale (192 = scale 2); with a picture directory, the window after each
 # result is kept there, named after the locale, the command and the result.
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -27,10 +27,10 @@ source "$here/../support/x11-session.sh"
 # shellcheck source=tests/support/session-bus.sh
 source "$here/../support/session-bus.sh"
 
-binary=${1:?usage: wide-results.sh path/to/loan [Xft.dpi] [picture-directory] [path/to/loan-text-reference]}
+binary=${1:?usage: wide-results.sh path/to/loan [Xft.dpi] [path/to/loan-text-reference] [picture-directory]}
 dpi=${2:-96}
-pictures=${3:-}
-reference=${4:-$(dirname "$binary")/../tests/e2e/loan-text-reference}
+reference=${3:-$(dirname "$binary")/../tests/e2e/loan-text-reference}
+pictures=${4:-}
 [[ -x $reference ]] || fail "no loan-text-reference at $reference"
 require_tools tesseract
 reader=(/usr/bin/python3 "$here/read_accessible_window.py")

@@ -67,10 +67,11 @@ inline bool EndsInArrow(toolkit::TEdit* box, bool at_right) {
 }
 
 // `text` drawn whole on its own in `font`, at the box's pixel density, its start `fraction` of
-// a pixel right of a pixel's edge. Left to right: a number, and any part of one, reads so in a
-// right-to-left line too, where a part on its own would not (",999" puts its comma at the end).
+// a pixel right of a pixel's edge. Left to right unless told: a number, and any part of one,
+// reads so in a right-to-left line too, where a part on its own would not (",999" puts its
+// comma at the end).
 inline ink::InkMask InkOfText(const toolkit::TEdit* box, const QString& text, const QFont& font,
-                              qreal fraction = 0) {
+                              qreal fraction = 0, Qt::LayoutDirection direction = Qt::LeftToRight) {
   const qreal ratio = box->devicePixelRatioF();
   const QFontMetrics metrics(font);
   QImage image(QSize(metrics.horizontalAdvance(text) + 40, metrics.height() + 20) * ratio,
@@ -80,7 +81,7 @@ inline ink::InkMask InkOfText(const toolkit::TEdit* box, const QString& text, co
   image.fill(base);
   {
     QPainter painter(&image);
-    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.setLayoutDirection(direction);
     painter.setFont(font);
     painter.setPen(box->palette().color(QPalette::Text));
     painter.drawText(QPointF(20 + fraction, 10 + metrics.ascent()), text);
