@@ -66,7 +66,7 @@ void TEdit::WriteText(const QString& text) {
 
 void TEdit::Announce(const QString& text) {
   // The focus stays on the button that was pressed, so a screen reader would say nothing of a
-  // result; before Qt 6.8 there is no way to ask it to (the README says how to reach the box).
+  // result; before Qt 6.8 there is no way to ask it to (docs/numbers.md says how to reach the box).
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   if (text.isEmpty()) return;
   const QString name = accessibleName();

@@ -89,8 +89,13 @@ expect_nothing_left() { # name begun seconds [xvfb-pid display]
   elapsed=$((($(now_ms) - $2 + 999) / 1000))
   if [[ -n ${5:-} ]]; then
     [[ $(tr -d ' ' 2>/dev/null <"/tmp/.X$5-lock") != "$4" ]] || fail "$name: left /tmp/.X$5-lock: $(cat "$work/$name.log")"
-    # Another server may have the number by now; a socket of its own has a lock file of its own.
-    [[ ! -e /tmp/.X11-unix/X$5 || -e /tmp/.X$5-lock ]] || fail "$name: left /tmp/.X11-unix/X$5: $(cat "$work/$name.log")"
+    # Another server may have the number by now; a socket of its own has a lock file of its own,
+    # and a server of another test that is ending removes its socket just before its lock file.
+    local socket_deadline=$(($(now_ms) + 3000))
+    until [[ ! -e /tmp/.X11-unix/X$5 || -e /tmp/.X$5-lock ]]; do
+      (($(now_ms) < socket_deadline)) || fail "$name: left /tmp/.X11-unix/X$5: $(cat "$work/$name.log")"
+      sleep 0.1
+    done
   fi
   [[ -z $(ls -A "$work/tmp-$name") ]] || fail "$name: left in TMPDIR: $(ls -A "$work/tmp-$name")"
 }
