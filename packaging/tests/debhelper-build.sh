@@ -63,6 +63,6 @@ summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$w
   fail "dh_auto_test ran no tests"
 [[ $summary == *' 0 tests failed '* ]] || fail "tests failed: $summary"
 # The real-window tests need Xvfb, weston and the like, which no Build-Depends brings.
-skipped=$(grep -cE '^ *[0-9]+ - e2e\..* \(Skipped\)' "$work/build.log" || true)
+skipped=$(grep -cE '^[[:space:]]*[0-9]+ - e2e\..* \(Skipped\)' "$work/build.log" || true)
 ((skipped > 0)) || fail "no real-window test was reported as skipped"
 log "$summary; $skipped real-window tests skipped; built $(basename "${debs[0]}")"

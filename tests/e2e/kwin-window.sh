@@ -25,7 +25,7 @@ start_loan_wayland "$binary"
 main=$(toplevel_titled "Loan Calculator" 30)
 log "main window: xdg_toplevel@$main on KWin at scale $scale"
 for ((i = 0; i < 400; i++)); do
-  events | grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' && break
+  grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' <<<"$(events)" && break
   alive "$loan_pid" || fail "the program ended before KWin chose its decoration"
   sleep 0.05
 done

@@ -60,7 +60,7 @@ log "sway: $type, border $border, $width x $height; the program's own title bar:
 if ((sway_bar)); then
   # Told to draw the bar itself, the compositor said so, and the program drew none of its own.
   for ((i = 0; i < 200; i++)); do
-    events | grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' && break
+    grep -aqE '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' <<<"$(events)" && break
     sleep 0.05
   done
   ((i < 200)) || fail "sway draws a title bar without having told the program it would"

@@ -68,7 +68,12 @@ wait_session() { # name pid
   local end=$(($(now_ms) + 90000)) line
   until line=$(sed -n 's/.*\] session //p' "$work/$1.log") && [[ -n $line ]]; do
     (($(now_ms) < end)) || fail "the $1 session did not start within 90 s: $(cat "$work/$1.log")"
-    kill -0 "$2" 2>/dev/null || fail "the $1 session ended before it started: $(cat "$work/$1.log")"
+    if ! kill -0 "$2" 2>/dev/null; then
+      # A session that lacks its tools skips, as the window tests do; this test then cannot run.
+      line=$(sed -n 's/.*\] SKIP: //p' "$work/$1.log")
+      [[ -n $line ]] && skip "$line"
+      fail "the $1 session ended before it started: $(cat "$work/$1.log")"
+    fi
     sleep 0.1
   done
   read -r xvfb display script <<<"$line"
