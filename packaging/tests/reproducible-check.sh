@@ -66,7 +66,10 @@ plain_cmake() { # sources build-directory out-directory
 tarball=$(cd "$clone" && make --no-print-directory dist 2>"$work/dist.log") ||
   fail "make dist: $(cat "$work/dist.log")"
 [[ -f $clone/$tarball ]] || fail "make dist printed '$tarball', which is no file"
-if tar -tzf "$clone/$tarball" | grep -q '/\.git\(/\|$\)'; then fail "the tarball holds .git"; fi
+# Read whole before grep: grep -q ends at its first match, and under pipefail the listing's
+# SIGPIPE would then make a tarball that holds .git pass.
+listing=$(tar -tzf "$clone/$tarball")
+if grep -q '/\.git\(/\|$\)' <<<"$listing"; then fail "the tarball holds .git"; fi
 mkdir -p "$work/unpacked/elsewhere"
 tar -xzf "$clone/$tarball" -C "$work/unpacked/elsewhere"
 unpacked=("$work"/unpacked/elsewhere/*)
