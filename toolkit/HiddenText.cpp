@@ -36,6 +36,14 @@ bool IsCutPoint(const QString& text, qsizetype position) {
   }
 }
 
+bool IsGroupStartInDigits(const QString& text, qsizetype position) {
+  qsizetype start = 0;
+  while (start < text.size() && !text[start].isDigit()) ++start;
+  qsizetype end = start;
+  while (end < text.size() && text[end].isDigit()) ++end;
+  return position > start && position < end && (end - position) % 3 == 0;
+}
+
 namespace {
 
 std::optional<InkExtent> InkOfRange(const LaidOutText& laid_out, int from, int length) {
@@ -121,13 +129,15 @@ Cut CutWithin(const LaidOutText& laid_out, qreal origin, qreal limit, qreal far,
     return from_left ? origin + ink.left >= limit : origin + ink.right <= limit;
   };
   std::optional<int> boundary;
+  std::optional<int> group_start;
   for (int position = low; position >= 0 && position <= length && within_box(position);
        position += inward) {
     if (!ink_inside(position)) continue;
     if (IsCutPoint(text, position)) return {position, x(position)};
+    if (!group_start && IsGroupStartInDigits(text, position)) group_start = position;
     if (!boundary) boundary = position;
   }
-  const int position = boundary.value_or(low);
+  const int position = group_start.value_or(boundary.value_or(low));
   return {position, x(position)};
 }
 

@@ -27,6 +27,11 @@ struct LaidOutText {
 // nor before the "E" of "8.88487886783417E18"; signs and direction marks are no separators.
 bool IsCutPoint(const QString& text, qsizetype position);
 
+// Where a group of three would begin, counted from its end, in the leading run of digits of a
+// number typed without group separators: "600000047.60" at 3 and 6. A box that has no
+// separator to cut at cuts there, so that what it shows keeps its groups whole all the same.
+bool IsGroupStartInDigits(const QString& text, qsizetype position);
+
 // The horizontal extent of the ink of all of `laid_out`'s text, in the line's coordinates: its
 // glyphs' outlines at both ends, not their advances, which a bearing may exceed or fall short of.
 struct InkExtent {
@@ -39,9 +44,9 @@ InkExtent InkOfCharacter(const LaidOutText& laid_out, int position);
 
 // Where what a box shows of `laid_out` ends at a side where the rest is hidden: the character
 // boundary nearest to `limit` on the shown side, or, where there is one within the shown part,
-// the nearest there at which IsCutPoint allows a cut. `origin` is the line's place in the box;
-// `far` the box's other edge, beyond which no cut is looked for. Returns the boundary's
-// position in the text and its x in the box.
+// the nearest there at which IsCutPoint allows a cut, else IsGroupStartInDigits. `origin` is the
+// line's place in the box; `far` the box's other edge, beyond which no cut is looked for. Returns
+// the boundary's position in the text and its x in the box.
 struct Cut {
   int position = 0;
   qreal x = 0;

@@ -192,8 +192,10 @@ TEST_P(HiddenTextTest, TypedNumberLeftWithTabShowsItsFirstDigits) {
   TypeAndLeave(text);
   EXPECT_TRUE(EndsInArrow(true));
   EXPECT_FALSE(EndsInArrow(false));
-  EXPECT_TRUE(ShownPart(text, false).startsWith(u"3141592"))
-      << ShownPart(text, false).toStdString();
+  const QString shown = ShownPart(text, false);
+  EXPECT_TRUE(shown.startsWith(u"3141592")) << shown.toStdString();
+  EXPECT_TRUE(toolkit::IsGroupStartInDigits(text, shown.size()))
+      << "cut inside a group of three: " << shown.toStdString();
   EXPECT_EQ(box_->text(), text);
 }
 
@@ -235,6 +237,30 @@ TEST(TEdit, CutsOnlyWhereASeparatorBegins) {
     QList<int> cuts;
     for (int position = 0; position <= c.text.size(); ++position)
       if (toolkit::IsCutPoint(c.text, position)) cuts.append(position);
+    EXPECT_EQ(cuts, c.cuts) << c.text.toStdString();
+  }
+}
+
+// Where a box cuts a number typed without group separators when no separator fits: where its
+// groups would begin, in the number's leading digits only.
+TEST(TEdit, CutsUngroupedDigitsWhereTheirGroupsWouldBegin) {
+  struct Case {
+    QString text;
+    QList<int> cuts;
+  };
+  const Case cases[] = {
+      {u"600000047.60"_s, {3, 6}},
+      {u"31415926535897932384"_s, {2, 5, 8, 11, 14, 17}},
+      {u"-1234567"_s, {2, 5}},
+      {u"\u200e-\u200e1234"_s, {4}},
+      {u"1,234,567.891234"_s, {}},
+      {u"123"_s, {}},
+      {u"\u0661\u0662\u0663\u0664"_s, {1}},
+  };
+  for (const Case& c : cases) {
+    QList<int> cuts;
+    for (int position = 0; position <= c.text.size(); ++position)
+      if (toolkit::IsGroupStartInDigits(c.text, position)) cuts.append(position);
     EXPECT_EQ(cuts, c.cuts) << c.text.toStdString();
   }
 }
