@@ -114,15 +114,18 @@ ocr() { # file
 shape() { sed -e 's/[[:space:]]//g; s/\xe2\x80\xaf//g' -e "s/[.,’'‘‚٫٬]/|/g" <<<"$1"; }
 
 # Name, command, interest, months, loan amount, payment, the box read and what it holds; "." and
-# "," stand for the locale's separators. The last: a number typed into Payment, too long for it,
-# which once the command has run must show its first digits, not its last.
+# "," stand for the locale's separators. The last two: a number typed into Payment, too long for
+# it, and the same typed into Loan Amount, which once the command has run must show their first
+# digits, not their last.
 cases=(
   "12 Payment 1200 1 617283.945 - Edit4 1,234,567.89"
   "14 Loan 1200 1 - 600000047.60 Edit1 300,000,023.80"
   "19 Payment 1200 1 4442439433917085000 - Edit4 8.88487886783417E18"
+  "22 Payment 12 12 9000000000000000 - Edit4 799,639,098,105,075.00"
   "24 Payment 12 12 100000000000000000 - Edit4 8,884,878,867,834,166.00"
   "26 Loan 12 12 - 10000000000000000 Edit1 112,550,774,734,846,368.00"
   "typed Loan 12 12 - 31415926535897932384 Edit4 31415926535897932384"
+  "typed-loan Payment 12 12 31415926535897932384 - Edit4 2.7912670179223E18"
 )
 failures=()
 unread=()
@@ -161,6 +164,7 @@ for locale in C de_DE fr_FR ar_EG fa_IR he_IL; do
     grab_box "$win" "$box" "$picture"
     what="$locale, $name characters in ${NAME[$box]}"
     [[ $name != typed ]] || what="$locale, a typed number in ${NAME[$box]}"
+    [[ $name != typed-loan ]] || what="$locale, the payment for a typed Loan Amount"
     status=0
     match=$("$reference" match "$picture" "$expected" "$LABEL_FONT" "${FONT[$box]}" "$((dpi / 96))" \
       "$SESSION_DIR/reference-$locale-$name.png" 2>/dev/null) || status=$?
@@ -182,6 +186,17 @@ for locale in C de_DE fr_FR ar_EG fa_IR he_IL; do
     [[ $name != 12 || $match == whole* ]] || failures+=("$what: the 12-character result is not shown whole: $match")
     [[ $name != typed || $match == "head ${FONT[$box]} 3141592"* ]] ||
       failures+=("$what: the typed number is not shown from its first digits in the declared font: $match")
+    if [[ $name == typed-loan ]]; then
+      # Loan Amount was last drawn when it lost the focus, before the result's flush above.
+      what="$locale, a typed number in Loan Amount"
+      grab_box "$win" Edit1 "$SESSION_DIR/box-$locale-typed-amount.png"
+      status=0
+      match=$("$reference" match "$SESSION_DIR/box-$locale-typed-amount.png" "$loan" "$LABEL_FONT" "${FONT[Edit1]}" \
+        "$((dpi / 96))" "$SESSION_DIR/reference-$locale-typed-amount.png" 2>/dev/null) || status=$?
+      log "$what: shows $match; OCR reads '$(ocr "$SESSION_DIR/box-$locale-typed-amount.png")'"
+      ((status == 0)) && [[ $match == "head ${FONT[Edit1]} 3141592"* ]] ||
+        failures+=("$what: the typed number is not shown from its first digits in the declared font: $match (box-$locale-typed-amount.png)")
+    fi
     if [[ -n $pictures ]]; then
       mkdir -p "$pictures"
       read -r cx cy cw ch < <(client_geometry "$win")
