@@ -39,6 +39,15 @@ declare -A max_len=(
   [fuzz_format_amount]=16
   [fuzz_loan_formulas]=256
 )
+# Seconds one input may take. The number reader's inputs may expand to a megabyte, which takes
+# about 0.4 s under the sanitizers; on a loaded machine one took 11 s, so their limit leaves room
+# for load while an endless loop is still caught.
+declare -A timeout=(
+  [fuzz_number_text]=60
+  [fuzz_number_text_long]=60
+  [fuzz_format_amount]=10
+  [fuzz_loan_formulas]=10
+)
 targets=(fuzz_number_text fuzz_number_text_long fuzz_format_amount fuzz_loan_formulas)
 
 for target in "${targets[@]}"; do
@@ -68,7 +77,7 @@ run_target() { # target: fuzzes it for the given time; its summary line goes to 
   local options=(
     -max_total_time="$seconds"
     -max_len="${max_len[$target]}"
-    -timeout=10
+    -timeout="${timeout[$target]}"
     -rss_limit_mb=2048
     -print_final_stats=1
     -artifact_prefix="$artifacts/"
