@@ -39,9 +39,9 @@ declare -A max_len=(
   [fuzz_format_amount]=16
   [fuzz_loan_formulas]=256
 )
-# Seconds one input may take. The number reader's inputs may expand to a megabyte, which takes
-# about 0.4 s under the sanitizers; on a loaded machine one took 11 s, so their limit leaves room
-# for load while an endless loop is still caught.
+# Seconds one input may take before it counts as a finding (a slow unit or a timeout). The
+# number reader's inputs may expand to a megabyte, which takes about 0.4 s under Debian 12's
+# sanitizers and up to 11 s under Debian testing's; an endless loop is still caught.
 declare -A timeout=(
   [fuzz_number_text]=60
   [fuzz_number_text_long]=60
@@ -78,6 +78,7 @@ run_target() { # target: fuzzes it for the given time; its summary line goes to 
     -max_total_time="$seconds"
     -max_len="${max_len[$target]}"
     -timeout="${timeout[$target]}"
+    -report_slow_units="${timeout[$target]}"
     -rss_limit_mb=2048
     -print_final_stats=1
     -artifact_prefix="$artifacts/"
