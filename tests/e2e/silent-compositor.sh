@@ -34,6 +34,9 @@ done
 [[ -n $silent_x ]] || fail "no free X display number for the silent X server"
 mkdir -p /tmp/.X11-unix
 at_exit "rm -f /tmp/.X11-unix/X$silent_x"
+# Named before it exists: should the script be killed outright, the supervisor removes the socket
+# that nobody listens on any more, as it does an X server's.
+note_x_display "$silent_x"
 start_silent_compositor "/tmp/.X11-unix/X$silent_x"
 
 readonly allowed_ms=8000

@@ -26,24 +26,27 @@ log "main window: xdg_toplevel@$main on wl_surface@$surface"
 
 events_matching() { events | grep -acE "^$1" || true; }
 
-# weston takes the X pointer once it enters weston's own window. The program's surface is found by
-# sweeping the pointer over weston's output until the program hears it enter; one more step, and
-# the surface-local place of the motion it brings, give the surface's place on the X screen.
-found=""
-for ((y = 40; y < 700; y += 30)); do
-  [[ -n $found ]] && break
-  for ((x = 10; x < 950; x += 30)); do
-    timeout 5 xdotool mousemove --sync "$x" "$y" || fail "could not move the pointer"
-    if (($(events_matching "wl_pointer@[0-9]+\\.enter\\([0-9]+, wl_surface@$surface,") > 0)); then
-      found="$x $y"
-      break
-    fi
+# weston takes the X pointer once it enters weston's own window, which stands at the X screen's
+# corner (no window manager). weston's scene graph tells where on its output the window is; a
+# point inside it, and the surface-local place of a motion the program hears there, give the
+# surface's place on the X screen.
+# A motion that comes before weston reads its input is lost, so the pointer comes in from
+# outside weston's window until the program hears it enter.
+place=$(weston_view_place "Loan Calculator" 10)
+read -r px py <<<"$place"
+px=$((px + 20)) py=$((py + 20))
+entered() { (($(events_matching "wl_pointer@[0-9]+\\.enter\\([0-9]+, wl_surface@$surface,") > 0)); }
+deadline=$(($(now_ms) + 15000))
+until entered; do
+  (($(now_ms) < deadline)) || fail "the pointer never entered the program's window at $px,$py"
+  timeout 5 xdotool mousemove --sync 1000 740 mousemove --sync "$px" "$py" ||
+    fail "could not move the pointer"
+  for ((i = 0; i < 20; i++)); do
+    entered && break
+    sleep 0.05
   done
 done
-[[ -n $found ]] || fail "the pointer never entered the program's window"
-# (The sweep may have gone on a little before the enter arrived.)
 motions() { events_matching "wl_pointer@[0-9]+\\.motion\\("; }
-read -r px py <<<"$found"
 px=$((px + 3)) py=$((py + 3))
 before=$(motions)
 timeout 5 xdotool mousemove --sync "$px" "$py" || fail "could not move the pointer"

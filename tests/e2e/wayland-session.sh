@@ -56,7 +56,8 @@ start_compositor() { # weston|mutter|sway|kwin [output scale, weston, sway and k
       # and the program then hears nothing of the pointer.
       require_tools weston
       printf '[input-method]\npath=\n' >"$SESSION_DIR/weston.ini"
-      weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET_NAME" \
+      # --debug: its scene graph tells where it placed a window (weston_view_place).
+      weston --backend=x11-backend.so --use-pixman --debug --socket="$WAYLAND_SOCKET_NAME" \
         --config="$SESSION_DIR/weston.ini" \
         --width=960 --height=720 --idle-time=0 --log="$SESSION_DIR/weston.log" >/dev/null 2>&1 &
       ;;
@@ -257,6 +258,21 @@ compute_example_payment() { # seconds
     [[ $controls == *'"name": "Payment", "description": "Monthly Instalment", "text": "888.49"'* ]]; do
     (($(now_ms) < deadline)) || fail "no payment of 888.49 after the example: $controls"
     sleep 0.1
+  done
+}
+
+# Where weston placed the window titled so, on its output: "x y", once the window is shown.
+# weston places a new window at random; its scene graph (--debug) says where.
+weston_view_place() { # title seconds
+  require_tools weston-debug
+  local deadline=$(($(now_ms) + $2 * 1000)) place
+  while :; do
+    place=$(timeout 5 weston-debug scene-graph 2>/dev/null | awk -v title="top-level window '$1'" '
+      index($0, title) { found = 1; next }
+      found && /position:/ { gsub(/[(),]/, " "); print $2, $3; exit }')
+    [[ $place =~ ^-?[0-9]+\ -?[0-9]+$ ]] && { echo "$place"; return; }
+    (($(now_ms) < deadline)) || fail "weston's scene graph shows no window '$1' within $2 s"
+    sleep 0.05
   done
 }
 

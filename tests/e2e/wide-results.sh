@@ -43,7 +43,7 @@ export QT_LOGGING_RULES=qt.widgets.painting=true
 
 # Design places (client area, 96 dpi): the boxes' rectangles and the buttons' middles.
 declare -A BOX=([Edit1]="10 37 89 24" [Edit2]="8 74 89 24" [Edit3]="7 114 89 25" [Edit4]="7 153 89 26")
-declare -A NAME=([Edit1]="Loan Amount" [Edit4]="Payment")
+declare -A NAME=([Edit1]="Loan Amount" [Edit2]="Interest" [Edit3]="Months" [Edit4]="Payment")
 declare -A FONT=([Edit1]=13 [Edit4]=16)
 readonly LABEL_FONT=11
 box_middle() { # box: "x y" in the scaled client area
@@ -52,12 +52,33 @@ box_middle() { # box: "x y" in the scaled client area
   echo "$(scaled $((x + w / 2))) $(scaled $((y + h / 2)))"
 }
 
+# xdotool types a character the keyboard map lacks (Arabic separators) on a spare key it maps for
+# the moment: a program that reads the key after the map has changed back gets another character
+# or none. So the text is typed again until the box holds it.
 type_into_box() { # window box text
-  local x y
+  local x y try held
   read -r x y < <(box_middle "$2")
   click_client "$1" "$x" "$y"
-  keys ctrl+a BackSpace
-  type_text "$3"
+  for ((try = 1; ; try++)); do
+    keys ctrl+a BackSpace
+    type_text "$3"
+    held=$(box_holding "$2" "$3" 5) && return 0
+    ((try < 3)) || fail "the ${NAME[$2]} box holds '$held' after '$3' was typed $try times"
+    log "the ${NAME[$2]} box holds '$held' after '$3' was typed: typing it again"
+  done
+}
+
+# True once the box holds `text`; if it does not within `seconds`, prints what it holds instead.
+box_holding() { # box text seconds
+  local end=$(($(now_ms) + $3 * 1000)) held
+  while :; do
+    held=$(box_text "${NAME[$1]}") || fail "could not read the window over the accessibility bus"
+    [[ $held == "$2" ]] && return 0
+    (($(now_ms) < end)) || break
+    sleep 0.05
+  done
+  echo "$held"
+  return 1
 }
 
 box_text() { # accessible name: the box's text as the program reports it
